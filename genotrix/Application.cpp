@@ -5,6 +5,13 @@
 
 #include <exception>
 
+namespace {
+TGenotrixApplication::DocumentOpener& Opener() {
+    static TGenotrixApplication::DocumentOpener opener;
+    return opener;
+}
+} // namespace
+
 TGenotrixApplication::TGenotrixApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName("Genotrix");
     setOrganizationName("Genotrix");
@@ -21,4 +28,14 @@ bool TGenotrixApplication::notify(QObject* receiver, QEvent* event) {
                     QMessageBox::Critical);
     }
     return false;
+}
+
+void TGenotrixApplication::SetDocumentOpener(DocumentOpener opener) {
+    Opener() = std::move(opener);
+}
+
+void TGenotrixApplication::OpenDocumentArgument() const {
+    const QString path = arguments().value(1);
+    if (!path.isEmpty() && Opener())
+        Opener()(path);
 }

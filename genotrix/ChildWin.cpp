@@ -12,6 +12,7 @@
 #include "tools/PassCheckForm.h"
 #include "tools/Settings.h"
 #include "ui/Dialogs.h"
+#include "ui/FlyFiles.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -493,12 +494,11 @@ void TExperimentForm::Editfly1Click() {
 void TExperimentForm::Saveflytofile1Click() {
     if (!CurrentFly)
         return;
-    QString path = dialogs().SaveFileName(this, "Save fly", ProgramFolder() + "/Flies",
-                                          "Saved flies (*.fly);;All files (*)");
+    const QString path = SaveFlyFile(this, "Save fly", ProgramFolder(), SaveDialogFileName,
+                                     "Saved flies (*.fly);;All files (*)");
     if (path.isEmpty())
         return;
-    if (!path.contains('.'))
-        path += ".fly";
+    SaveDialogFileName = path;
     try {
         SaveToFile(*CurrentFly->Fly, FilePath(path));
     } catch (const CGeneralError& error) {

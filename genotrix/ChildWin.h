@@ -51,6 +51,8 @@ public:
     DrosophilaIcon* DropTargetFly = nullptr;
     DrosophilaIcon* MicroscopeFly = nullptr;
     Jar* CurrentJar = nullptr;
+    // The name the fly save dialog proposes: the last one completed, none at first.
+    QString SaveDialogFileName;
 
     // Controls.
     QWidget* TopPanel;

@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
         // Creates the long-lived windows after itself; the settings window reads the settings.
         TMainForm mainForm;
         mainForm.showMaximized();
+        application.OpenDocumentArgument();
         return QApplication::exec();
     } catch (const CGeneralError& error) {
         ShowMessage(nullptr, "Fatal error",

@@ -4,6 +4,7 @@
 #include "fly/Drosophila.h"
 #include "fly/Error.h"
 #include "ui/Dialogs.h"
+#include "ui/Places.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,8 +40,14 @@ void StartEditor(QWidget* parent, const QStringList& arguments) {
                 QMessageBox::Critical);
 }
 
+QString HandOverPath() {
+    if (FolderWritable(ProgramFolder()))
+        return QDir(ProgramFolder()).absoluteFilePath(HandOverFile);
+    return QDir(UserTemporaryFolder()).filePath(QFileInfo(HandOverFile).fileName());
+}
+
 void EditFlyInEditor(QWidget* parent, const CDrosophila& fly) {
-    const QString handOver = QDir(ProgramFolder()).absoluteFilePath(HandOverFile);
+    const QString handOver = HandOverPath();
     try {
         SaveToFile(fly, QFile::encodeName(handOver).toStdString());
     } catch (const CGeneralError& error) {

@@ -19,6 +19,10 @@ inline constexpr char HandOverFile[] = "Karyopad/temp.fly";
 // "Couldn't find file." when the editor is missing, "Unknown error." otherwise.
 void StartEditor(QWidget* parent, const QStringList& arguments = {});
 
+// The hand-over file's full path: HandOverFile in the program folder where it can be written,
+// otherwise a file of that name in the user's temporary folder.
+QString HandOverPath();
+
 // Writes the fly to the hand-over file and starts the editor on it. When the file cannot be
 // written, the editor is not started and the reason is shown.
 void EditFlyInEditor(QWidget* parent, const CDrosophila& fly);

@@ -5,6 +5,7 @@
 #include "Pictures.h"
 #include "ProgramFolder.h"
 #include "ui/Dialogs.h"
+#include "ui/FlyFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -116,9 +117,8 @@ void TNewExpDlg::FemaleImageClick() {
 
 void TNewExpDlg::LoadParent(bool male) {
     const QString sex = male ? "male" : "female";
-    const QString path =
-        dialogs().OpenFileName(this, "Select " + sex + " fly", ProgramFolder() + "/Flies",
-                               "Saved flies (*.fly);;All files (*)");
+    const QString path = OpenFlyFile(this, "Select " + sex + " fly", ProgramFolder(),
+                                     "Saved flies (*.fly);;All files (*)");
     if (path.isEmpty())
         return;
     QFile file(path);

@@ -45,6 +45,13 @@ void TNewPass::Button1Click() {
         ShowMessage(this, "Error", "Passwords do not match.", QMessageBox::Critical);
         return;
     }
+    // Stored first: a password that did not reach the store would be "846" again at the next
+    // start, so the old one stays in effect.
+    if (!StorePassword(NewEdit->text())) {
+        ShowMessage(this, "Error", PasswordNotStoredMessage, QMessageBox::Critical);
+        reject();
+        return;
+    }
     current.TeacherPassword = NewEdit->text();
     ShowMessage(this, "Success!", "Password changed.", QMessageBox::Information);
     accept();

@@ -5,6 +5,11 @@
 #include <QDialog>
 
 class QLineEdit;
+
+// Shown when the new password cannot be stored for this computer.
+inline constexpr char PasswordNotStoredMessage[] =
+    "The password could not be saved for this computer, so the old password stays in effect. "
+    "An administrator must set it: see \"For teachers: the teacher password\" in the help.";
 class QPushButton;
 
 class TNewPass : public QDialog {
@@ -18,7 +23,8 @@ public:
     QPushButton* OKButton;
     QPushButton* CancelButton;
 
-    // Takes the new password over when the old one is right and both new entries agree;
-    // otherwise says why and stays open.
+    // Stores the new password and takes it over when the old one is right and both new entries
+    // agree; otherwise says why and stays open. When the store cannot be written, says so and
+    // closes with the old password still in effect.
     void Button1Click();
 };

@@ -2,12 +2,14 @@
 
 #include "ProgramFolder.h"
 #include "fly/Drosophila.h"
+#include "ui/Places.h"
 
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPalette>
-#include <QSettings>
+#include <QSaveFile>
 #include <cmath>
 #include <locale>
 #include <sstream>
@@ -53,10 +55,6 @@ constexpr QPalette::ColorRole SystemColorRoles[] = {
     QPalette::Window,          // menu bar
 };
 
-QSettings PasswordStore() {
-    return QSettings(QSettings::IniFormat, QSettings::SystemScope, "Genotrix", "Genotrix");
-}
-
 // A settings-file flag: exactly "0" or "1".
 bool ReadFlag(const QByteArray& token, bool& field) {
     if (token != "0" && token != "1")
@@ -75,12 +73,8 @@ void ReadFloat(const QByteArray& token, float& field) {
 
 } // namespace
 
-QByteArray ScramblePassword(const QByteArray& text) {
-    constexpr int keyLength = sizeof(PasswordKey) - 1;
-    QByteArray result = text;
-    for (qsizetype i = 0; i < result.size(); ++i)
-        result[i] = static_cast<char>(result[i] ^ PasswordKey[i % keyLength]);
-    return result;
+QString UserSettingsFile() {
+    return QDir(UserConfigFolder()).filePath(SettingsFileName);
 }
 
 QColor ResolveColor(std::int32_t colorRef) {
@@ -107,32 +101,50 @@ void TSettings::LoadSettings() {
     CrossOverMinDistance = DefaultMinDistance;
 
     EnterProgramFolder();
-    QFile file(SettingsFileName);
-    if (file.open(QIODevice::ReadOnly)) {
-        // Token by token; a token that is missing or malformed leaves its field's default.
-        const QList<QByteArray> tokens = file.readAll().simplified().split(' ');
-        const auto token = [&tokens](int i) {
-            return i < tokens.size() ? tokens[i] : QByteArray();
-        };
-        bool ok = false;
-        const int color = QLocale::c().toInt(QString::fromLatin1(token(0)), &ok);
-        bool* const fields[] = {&DragFromMicroscope,   &SeparateSexes,   &Charts3D,
-                                &ShowTipsAtStartup,    &PasswordEnabled, &ProtectEditor,
-                                &ProtectChromosomeMap, &ReservedFlag,    &ProtectTable,
-                                &ProtectChart};
-        for (int i = 0; i < 10; ++i)
-            ReadFlag(token(1 + i), *fields[i]);
-        ReadFloat(token(11), CrossOverResolution);
-        ReadFloat(token(12), CrossOverMinDistance);
-        if (ok)
-            SetMicroscopeColor(color);
-        FirstRun = false;
+    if (FolderWritable(ProgramFolder())) {
+        FirstRun = !ReadSettingsFile(SettingsFileName);
+    } else {
+        // The administrator's file gives the starting values; the teacher's switches and the
+        // crossing-over values in it stay, whatever this user's own file says.
+        const bool administered = ReadSettingsFile(SettingsFileName);
+        const TSettings administrator = *this;
+        const float resolution = CrossOverResolution;
+        const float minDistance = CrossOverMinDistance;
+        FirstRun = !ReadSettingsFile(UserSettingsFile());
+        if (administered) {
+            PasswordEnabled = administrator.PasswordEnabled;
+            ProtectEditor = administrator.ProtectEditor;
+            ProtectChromosomeMap = administrator.ProtectChromosomeMap;
+            ReservedFlag = administrator.ReservedFlag;
+            ProtectTable = administrator.ProtectTable;
+            ProtectChart = administrator.ProtectChart;
+            CrossOverResolution = resolution;
+            CrossOverMinDistance = minDistance;
+        }
     }
+    TeacherPassword = StoredPassword();
+}
 
-    // The stored password; nothing stored (or an empty value) means the default.
-    const QByteArray stored = PasswordStore().value(PasswordStoreKey).toByteArray();
-    if (!stored.isEmpty())
-        TeacherPassword = QString::fromUtf8(ScramblePassword(stored));
+bool TSettings::ReadSettingsFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // Token by token; a token that is missing or malformed leaves its field as it was.
+    const QList<QByteArray> tokens = file.readAll().simplified().split(' ');
+    const auto token = [&tokens](int i) { return i < tokens.size() ? tokens[i] : QByteArray(); };
+    bool ok = false;
+    const int color = QLocale::c().toInt(QString::fromLatin1(token(0)), &ok);
+    bool* const fields[] = {&DragFromMicroscope,   &SeparateSexes,   &Charts3D,
+                            &ShowTipsAtStartup,    &PasswordEnabled, &ProtectEditor,
+                            &ProtectChromosomeMap, &ReservedFlag,    &ProtectTable,
+                            &ProtectChart};
+    for (int i = 0; i < 10; ++i)
+        ReadFlag(token(1 + i), *fields[i]);
+    ReadFloat(token(11), CrossOverResolution);
+    ReadFloat(token(12), CrossOverMinDistance);
+    if (ok)
+        SetMicroscopeColor(color);
+    return true;
 }
 
 QByteArray TSettings::SettingsLine() const {
@@ -151,12 +163,17 @@ QByteArray TSettings::SettingsLine() const {
 
 void TSettings::SaveSettings() const {
     EnterProgramFolder();
-    QFile file(SettingsFileName);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+    QString path = SettingsFileName;
+    if (!FolderWritable(ProgramFolder())) {
+        QDir().mkpath(UserConfigFolder());
+        path = UserSettingsFile();
+    }
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
         file.write(SettingsLine() + '\n');
-
-    QSettings store = PasswordStore();
-    store.setValue(PasswordStoreKey, ScramblePassword(TeacherPassword.toUtf8()));
+        file.commit();
+    }
+    StorePassword(TeacherPassword);
 }
 
 TSettings& settings() {

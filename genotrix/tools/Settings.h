@@ -1,8 +1,12 @@
 #pragma once
 
 // The laboratory's settings: one object for the whole run whose fields every window reads
-// directly. They are kept in the one-line text file "settings" in the program's folder; the
-// teacher password is kept apart, scrambled, in the per-machine settings store.
+// directly. They are kept in the one-line text file "settings" in the program's folder, or,
+// where this user cannot write that folder, in the user's configuration folder, with an
+// administrator's "settings" in the program folder giving the starting values and the teacher's
+// locks. The teacher password is kept apart, scrambled, in the per-machine store.
+
+#include "password/PasswordStore.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -14,14 +18,6 @@
 // the low byte for a colour of the desktop. The default is the menu-bar colour.
 inline constexpr std::int32_t MenuBarSystemColor = -2147483618; // 0x8000001E
 
-inline constexpr char DefaultPassword[] = "846";
-inline constexpr char PasswordKey[] = "pqwmzbx82tyrua95kvcelgo31jdhnx;wrqt46fzkvmpa7byeu";
-// Where the scrambled password lives in the per-machine store.
-inline constexpr char PasswordStoreKey[] = "Software/GtCi8721";
-
-// Exclusive-or of every byte with the key byte at its position (the key repeating every 49
-// bytes); the same call scrambles and unscrambles.
-QByteArray ScramblePassword(const QByteArray& text);
 // The RGB value a colour reference stands for, system colours resolved through the palette.
 QColor ResolveColor(std::int32_t colorRef);
 
@@ -44,18 +40,27 @@ public:
     // MicroscopeColor as red, green and blue from 0 to 1.
     std::array<float, 3> MicroscopeRGB{};
     QString TeacherPassword = DefaultPassword;
-    // True when no settings file was read at start-up.
+    // True when no settings file of this user was read at start-up (an administrator's file
+    // alone leaves it true: the welcome window is for each new user).
     bool FirstRun = true;
 
-    // Back to the defaults, then the settings file and the stored password.
+    // Back to the defaults, then the settings files and the stored password.
     void LoadSettings();
-    // Writes the settings file and the stored password from the fields.
+    // Writes this user's settings file and the stored password from the fields. A password
+    // that cannot be stored is left as it was in the store, without a message.
     void SaveSettings() const;
     // Takes a colour reference over as MicroscopeColor, recomputing MicroscopeRGB.
     void SetMicroscopeColor(std::int32_t colorRef);
     // The settings file's line for the current fields, without its line break.
     QByteArray SettingsLine() const;
+
+private:
+    // Takes over the fields a settings file holds; false when it cannot be opened.
+    bool ReadSettingsFile(const QString& path);
 };
+
+// This user's own settings file where the program folder cannot be written.
+QString UserSettingsFile();
 
 // The settings object of the run.
 TSettings& settings();

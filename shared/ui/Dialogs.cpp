@@ -2,14 +2,43 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QUrl>
 
 namespace {
 Dialogs realDialogs;
 Dialogs* current = &realDialogs;
 Dialogs::PasswordPrompt passwordPrompt = nullptr;
+QStringList extraPlaces;
+
+// A file dialog with the extra places in its side bar. Qt's own dialog, since the desktop's
+// native one ignores the side bar it is given.
+QString AskFile(QWidget* parent, const QString& caption, const QString& start,
+                const QString& filter, QFileDialog::AcceptMode mode) {
+    QFileDialog dialog(parent, caption, QString(), filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                       : QFileDialog::AnyFile);
+    const QFileInfo info(start);
+    if (info.isDir()) {
+        dialog.setDirectory(start);
+    } else {
+        dialog.setDirectory(info.absolutePath());
+        dialog.selectFile(info.fileName());
+    }
+    QList<QUrl> places = dialog.sidebarUrls();
+    for (const QString& folder : extraPlaces)
+        places << QUrl::fromLocalFile(folder);
+    dialog.setSidebarUrls(places);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
+}
+
 } // namespace
 
 QMessageBox::StandardButton Dialogs::Message(QWidget* parent, QMessageBox::Icon icon,
@@ -31,11 +60,15 @@ std::optional<QString> Dialogs::Input(QWidget* parent, const QString& caption,
 
 QString Dialogs::OpenFileName(QWidget* parent, const QString& caption, const QString& folder,
                               const QString& filter) {
+    if (!extraPlaces.isEmpty())
+        return AskFile(parent, caption, folder, filter, QFileDialog::AcceptOpen);
     return QFileDialog::getOpenFileName(parent, caption, folder, filter);
 }
 
 QString Dialogs::SaveFileName(QWidget* parent, const QString& caption, const QString& folder,
                               const QString& filter) {
+    if (!extraPlaces.isEmpty())
+        return AskFile(parent, caption, folder, filter, QFileDialog::AcceptSave);
     return QFileDialog::getSaveFileName(parent, caption, folder, filter);
 }
 
@@ -59,6 +92,14 @@ std::optional<QString> Dialogs::Password(QWidget* parent, bool showDefaultNote) 
 
 void Dialogs::SetPasswordPrompt(PasswordPrompt prompt) {
     passwordPrompt = prompt;
+}
+
+void Dialogs::SetExtraPlaces(const QStringList& folders) {
+    extraPlaces = folders;
+}
+
+const QStringList& Dialogs::ExtraPlaces() {
+    return extraPlaces;
 }
 
 Dialogs& dialogs() {

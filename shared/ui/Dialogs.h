@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QPrinter;
@@ -23,7 +24,7 @@ public:
     // A one-line input box; nothing when cancelled.
     virtual std::optional<QString> Input(QWidget* parent, const QString& caption,
                                          const QString& prompt, const QString& initial);
-    // File dialogs; an empty text when cancelled.
+    // File dialogs; an empty text when cancelled. They offer ExtraPlaces() in their side bar.
     virtual QString OpenFileName(QWidget* parent, const QString& caption, const QString& folder,
                                  const QString& filter);
     virtual QString SaveFileName(QWidget* parent, const QString& caption, const QString& folder,
@@ -39,6 +40,11 @@ public:
     // The password prompt itself is a window of the laboratory; it registers its factory here.
     using PasswordPrompt = std::optional<QString> (*)(QWidget* parent, bool showDefaultNote);
     static void SetPasswordPrompt(PasswordPrompt prompt);
+
+    // Folders the file dialogs offer besides the usual places (the shipped sample flies), set
+    // by whoever asks for a file for the time of the question.
+    static void SetExtraPlaces(const QStringList& folders);
+    static const QStringList& ExtraPlaces();
 };
 
 // The dialogs in use; the real ones unless a test replaced them.

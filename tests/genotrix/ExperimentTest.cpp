@@ -438,7 +438,9 @@ void ExperimentTest::savingAFlyAddsTheExtensionOnlyWithoutAFullStop_data() {
     QTest::newRow("own extension") << "Flies/keeper.txt"
                                    << "Flies/keeper.txt";
     QTest::newRow("full stop in the folder") << "my.flies/keeper"
-                                             << "my.flies/keeper";
+                                             << "my.flies/keeper.fly";
+    QTest::newRow("full stop in the name") << "Flies/keeper.v2"
+                                           << "Flies/keeper.v2";
 }
 
 void ExperimentTest::savingAFlyAddsTheExtensionOnlyWithoutAFullStop() {
@@ -455,6 +457,15 @@ void ExperimentTest::savingAFlyAddsTheExtensionOnlyWithoutAFullStop() {
     LoadFromFile(loaded, lab.sandbox.Path(written).toStdString());
     QVERIFY(IsFemale(loaded));
     QCOMPARE(loaded.GetPair(ChrX)->GetAllelePair(Locus_w), std::string("w/w"));
+
+    // The dialog started in Flies and proposes the completed name the next time.
+    experiment->Saveflytofile1Click();
+    const FakeDialogs& fake = lab.sandbox.fake;
+    QCOMPARE(fake.saveCaptions, std::vector<QString>(2, "Save fly"));
+    QCOMPARE(fake.saveFilters,
+             std::vector<QString>(2, "Saved flies (*.fly);;All files (*)"));
+    QCOMPARE(fake.saveFolders, std::vector<QString>({lab.sandbox.Path("Flies"),
+                                                     lab.sandbox.Path(written)}));
 }
 
 void ExperimentTest::aFlyThatCannotBeWrittenIsReported() {

@@ -44,7 +44,13 @@ public:
     std::deque<QString> openFiles;
     std::vector<QString> openCaptions;
     std::vector<QString> openFolders;
+    std::vector<QString> openFilters;
     std::deque<QString> saveFiles;
+    std::vector<QString> saveCaptions;
+    std::vector<QString> saveFolders;
+    std::vector<QString> saveFilters;
+    // The extra places each file dialog offered, open and save dialogs in the order asked.
+    std::vector<QStringList> filePlaces;
     std::deque<QString> passwords;
     std::vector<bool> passwordNotes;
     std::deque<QColor> colours; // an invalid colour scripts a cancelled chooser
@@ -68,12 +74,19 @@ public:
         return Answer(Take(inputs, QString()));
     }
     QString OpenFileName(QWidget*, const QString& caption, const QString& folder,
-                         const QString&) override {
+                         const QString& filter) override {
         openCaptions.push_back(caption);
         openFolders.push_back(folder);
+        openFilters.push_back(filter);
+        filePlaces.push_back(ExtraPlaces());
         return Take(openFiles, QString());
     }
-    QString SaveFileName(QWidget*, const QString&, const QString&, const QString&) override {
+    QString SaveFileName(QWidget*, const QString& caption, const QString& folder,
+                         const QString& filter) override {
+        saveCaptions.push_back(caption);
+        saveFolders.push_back(folder);
+        saveFilters.push_back(filter);
+        filePlaces.push_back(ExtraPlaces());
         return Take(saveFiles, QString());
     }
     std::optional<QColor> Colour(QWidget*, const QColor& initial) override {

@@ -24,6 +24,7 @@ private slots:
     void theGateAsksOnlyWhenTheFlagAndThePasswordAreOn();
     void changingThePasswordChecksOldAndRepeatedEntries_data();
     void changingThePasswordChecksOldAndRepeatedEntries();
+    void aPasswordThatCannotBeStoredIsNotTakenOver();
 };
 
 void PasswordTest::thePromptShowsTheDefaultNoteOnlyForTheDefaultPassword_data() {
@@ -211,6 +212,31 @@ void PasswordTest::changingThePasswordChecksOldAndRepeatedEntries() {
     QCOMPARE(dialog.result(), changed ? QDialog::Accepted : 0);
     if (!changed) // the entries stay for the user to correct
         QCOMPARE(dialog.NewEdit->text(), newEntry);
+    // What is in effect is what the next start reads.
+    QCOMPARE(StoredPassword(), password.isEmpty() ? QString("846") : password);
+}
+
+void PasswordTest::aPasswordThatCannotBeStoredIsNotTakenOver() {
+    Sandbox sandbox;
+    QVERIFY(StorePassword("owl"));
+    settings().LoadSettings();
+    // Tests run as root, which every permission lets through: a store folder that is a file
+    // cannot be written by anyone.
+    Sandbox::Overwrite(sandbox.Path("blocked"), "a file, not a folder");
+    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, sandbox.Path("blocked"));
+    TNewPass dialog;
+    dialog.show();
+    dialog.OldEdit->setText("owl");
+    dialog.NewEdit->setText("lark");
+    dialog.AgainEdit->setText("lark");
+    dialog.OKButton->click();
+
+    QCOMPARE(sandbox.fake.boxes.size(), std::size_t(1));
+    QCOMPARE(sandbox.fake.LastCaption(), QString("Error"));
+    QCOMPARE(sandbox.fake.LastText(), QString(PasswordNotStoredMessage));
+    QCOMPARE(settings().TeacherPassword, QString("owl"));
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), QDialog::Rejected);
 }
 
 QTEST_MAIN(PasswordTest)

@@ -32,10 +32,7 @@ class FileCommandsTest : public QObject {
 private slots:
     void init() {
         dialogs = {};
-        // A folder without a full stop in its path, for the save name rules.
         folder.emplace(QDir::tempPath() + "/karyopad-XXXXXX");
-        if (folder->path().contains('.'))
-            QSKIP("The temporary folder's path holds a full stop.");
         form = OpenEditor(dialogs);
     }
     void cleanup() {
@@ -122,7 +119,9 @@ private slots:
         QTest::newRow("name with extension") << "myfly.txt"
                                              << "myfly.txt";
         QTest::newRow("folder with full stop") << "flies.old/myfly"
-                                               << "flies.old/myfly";
+                                               << "flies.old/myfly.fly";
+        QTest::newRow("name with full stop") << "flies.old/myfly.v2"
+                                             << "flies.old/myfly.v2";
     }
     void saveAddsExtensionOnlyWithoutFullStop() {
         QFETCH(QString, chosen);

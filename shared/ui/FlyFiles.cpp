@@ -1,0 +1,44 @@
+#include "ui/FlyFiles.h"
+
+#include "ui/Dialogs.h"
+#include "ui/Places.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// Offers the sample flies beside the folder the dialog starts in, for as long as it exists.
+class SampleFliesPlace {
+public:
+    explicit SampleFliesPlace(const QString& programFolder) {
+        const QString samples = SampleFliesFolder(programFolder);
+        if (QDir(samples) != QDir(UserFliesFolder(programFolder)))
+            Dialogs::SetExtraPlaces({samples});
+    }
+    ~SampleFliesPlace() { Dialogs::SetExtraPlaces({}); }
+    SampleFliesPlace(const SampleFliesPlace&) = delete;
+    SampleFliesPlace& operator=(const SampleFliesPlace&) = delete;
+};
+
+} // namespace
+
+QString WithFlyExtension(const QString& path) {
+    if (path.isEmpty() || QFileInfo(path).fileName().contains('.'))
+        return path;
+    return path + ".fly";
+}
+
+QString OpenFlyFile(QWidget* parent, const QString& caption, const QString& programFolder,
+                    const QString& filter) {
+    const SampleFliesPlace place(programFolder);
+    return dialogs().OpenFileName(parent, caption, UserFliesFolder(programFolder), filter);
+}
+
+QString SaveFlyFile(QWidget* parent, const QString& caption, const QString& programFolder,
+                    const QString& proposed, const QString& filter) {
+    const SampleFliesPlace place(programFolder);
+    const QString start = QDir(UserFliesFolder(programFolder)).filePath(proposed);
+    return WithFlyExtension(
+        dialogs().SaveFileName(parent, caption, QDir::cleanPath(start), filter));
+}

@@ -1,0 +1,196 @@
+// A program folder this user cannot write (an installed package): settings in the user's
+// configuration folder under the administrator's locks, the hand-over file in the user's
+// temporary folder, flies saved to and opened from "Genotrix Flies" in the documents folder
+// with the sample flies offered beside it. The folder's writability comes from the seam; the
+// real check is covered by scripts/test, which runs the installed package as a normal user.
+
+#include "Application.h"
+#include "LabTestSupport.h"
+#include "Launch.h"
+#include "ui/FlyFiles.h"
+#include "ui/Places.h"
+
+#include <QFile>
+#include <QStandardPaths>
+#include <QtTest>
+
+using namespace labtest;
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A home folder of its own and a read-only program folder, for the life of the object.
+class ReadOnlyInstall {
+public:
+    ReadOnlyInstall() {
+        savedHome = qgetenv("HOME");
+        qputenv("HOME", home.path().toUtf8());
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DOCUMENTS_DIR"})
+            qunsetenv(name);
+        SetFolderWritableCheck([](const QString&) { return false; });
+    }
+    ~ReadOnlyInstall() {
+        SetFolderWritableCheck({});
+        qputenv("HOME", savedHome);
+    }
+    ReadOnlyInstall(const ReadOnlyInstall&) = delete;
+    ReadOnlyInstall& operator=(const ReadOnlyInstall&) = delete;
+
+    QString Home(const QString& path) const { return home.filePath(path); }
+
+    QTemporaryDir home;
+    QByteArray savedHome;
+};
+
+} // namespace
+
+class UserFoldersTest : public QObject {
+    Q_OBJECT
+private slots:
+    void theFlyExtensionLooksAtTheFileNameOnly_data();
+    void theFlyExtensionLooksAtTheFileNameOnly();
+    void settingsLiveInTheUsersFolderUnderTheAdministratorsLocks_data();
+    void settingsLiveInTheUsersFolderUnderTheAdministratorsLocks();
+    void aWritableProgramFolderKeepsItsOwnSettingsFile();
+    void fliesAreSavedAndOpenedInTheUsersFolderWithTheSamplesOffered();
+    void editFlyHandsTheFlyOverThroughTheUsersTemporaryFolder();
+};
+
+void UserFoldersTest::theFlyExtensionLooksAtTheFileNameOnly_data() {
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("completed");
+    QTest::newRow("bare name") << "/home/ann/myfly"
+                               << "/home/ann/myfly.fly";
+    QTest::newRow("user name with a full stop") << "/home/first.last/myfly"
+                                                << "/home/first.last/myfly.fly";
+    QTest::newRow("versioned program folder") << "/opt/genotrix-1.0/Flies/x"
+                                              << "/opt/genotrix-1.0/Flies/x.fly";
+    QTest::newRow("own extension") << "/home/ann/myfly.txt"
+                                   << "/home/ann/myfly.txt";
+    QTest::newRow("fly extension") << "/home/first.last/myfly.fly"
+                                   << "/home/first.last/myfly.fly";
+    QTest::newRow("cancelled") << ""
+                               << "";
+}
+
+void UserFoldersTest::theFlyExtensionLooksAtTheFileNameOnly() {
+    QFETCH(QString, chosen);
+    QFETCH(QString, completed);
+    QCOMPARE(WithFlyExtension(chosen), completed);
+}
+
+void UserFoldersTest::settingsLiveInTheUsersFolderUnderTheAdministratorsLocks_data() {
+    QTest::addColumn<QByteArray>("administrator"); // empty: no file
+    QTest::addColumn<QByteArray>("student");       // empty: no file
+    QTest::addColumn<QByteArray>("loaded");
+    QTest::addColumn<bool>("firstRun");
+    const QByteArray defaults = "-2147483618 1 0 0 1 0 1 1 0 0 0 0.04 10";
+    // The teacher locks everything and sets other crossing-over values.
+    const QByteArray locked = "255 0 0 0 1 1 1 1 0 1 1 0.02 5";
+    // The student unlocks everything, changes the crossing-over values and the own choices.
+    const QByteArray unlocked = "65280 1 1 1 0 0 0 0 1 0 0 0.5 2.5";
+    QTest::newRow("neither") << QByteArray() << QByteArray() << defaults << true;
+    QTest::newRow("administrator only") << locked << QByteArray() << locked << true;
+    QTest::newRow("student only") << QByteArray() << unlocked << unlocked << false;
+    QTest::newRow("the locks win")
+        << locked << unlocked << QByteArray("65280 1 1 1 0 1 1 1 0 1 1 0.02 5") << false;
+}
+
+void UserFoldersTest::settingsLiveInTheUsersFolderUnderTheAdministratorsLocks() {
+    QFETCH(QByteArray, administrator);
+    QFETCH(QByteArray, student);
+    QFETCH(QByteArray, loaded);
+    QFETCH(bool, firstRun);
+    ReadOnlyInstall install;
+    Sandbox sandbox;
+    if (!administrator.isEmpty())
+        Sandbox::Overwrite(sandbox.Path("settings"), administrator + "\n");
+    const QString own = install.Home(".config/Genotrix/settings");
+    QCOMPARE(UserSettingsFile(), own);
+    if (!student.isEmpty()) {
+        QVERIFY(QDir().mkpath(install.Home(".config/Genotrix")));
+        Sandbox::Overwrite(own, student + "\n");
+    }
+
+    settings().LoadSettings();
+    QCOMPARE(settings().SettingsLine(), loaded);
+    QCOMPARE(settings().FirstRun, firstRun);
+
+    // Saving writes the user's own file only.
+    settings().ShowTipsAtStartup = !settings().ShowTipsAtStartup;
+    settings().SaveSettings();
+    QCOMPARE(ReadAll(own), settings().SettingsLine() + "\n");
+    QCOMPARE(ReadAll(sandbox.Path("settings")),
+             administrator.isEmpty() ? QByteArray() : administrator + "\n");
+}
+
+void UserFoldersTest::aWritableProgramFolderKeepsItsOwnSettingsFile() {
+    ReadOnlyInstall install;
+    SetFolderWritableCheck([](const QString&) { return true; });
+    Sandbox sandbox;
+    Sandbox::Overwrite(sandbox.Path("settings"), "255 0 0 0 1 1 1 1 0 1 1 0.02 5\n");
+    settings().LoadSettings();
+    QVERIFY(!settings().FirstRun);
+    settings().ProtectEditor = false;
+    settings().SaveSettings();
+    QCOMPARE(ReadAll(sandbox.Path("settings")), QByteArray("255 0 0 0 1 1 0 1 0 1 1 0.02 5\n"));
+    QVERIFY(!QFile::exists(UserSettingsFile()));
+}
+
+void UserFoldersTest::fliesAreSavedAndOpenedInTheUsersFolderWithTheSamplesOffered() {
+    ReadOnlyInstall install;
+    Lab lab;
+    const QString flies = install.Home("Documents/Genotrix Flies");
+    const QString samples = lab.sandbox.Path("Flies");
+    TExperimentForm* experiment = lab.Open();
+    QVERIFY(experiment);
+    QVERIFY(QFileInfo(flies).isDir()); // created when the open dialog asked
+    QCOMPARE(lab.sandbox.fake.openFolders, std::vector<QString>(2, flies));
+
+    experiment->CurrentFly = experiment->NextMother;
+    lab.sandbox.fake.saveFiles = {flies + "/keeper"};
+    experiment->Saveflytofile1Click();
+    QVERIFY(lab.sandbox.fake.boxes.empty());
+    QVERIFY(ReadAll(flies + "/keeper.fly").startsWith("[F]"));
+    QCOMPARE(lab.sandbox.fake.saveFolders, std::vector<QString>{flies});
+    // Every fly dialog offered the sample flies; none is offered once the question is over.
+    QCOMPARE(lab.sandbox.fake.filePlaces, std::vector<QStringList>(3, QStringList{samples}));
+    QVERIFY(Dialogs::ExtraPlaces().isEmpty());
+
+    // The saved fly is opened again as a parent.
+    QVERIFY(NewExperiment(lab.main, lab.sandbox, lab.male, flies + "/keeper.fly", "Again"));
+    QVERIFY(lab.sandbox.fake.boxes.empty());
+}
+
+void UserFoldersTest::editFlyHandsTheFlyOverThroughTheUsersTemporaryFolder() {
+    ReadOnlyInstall install;
+    Lab lab;
+    QStringList arguments;
+    SetProcessStarter([&arguments](const QString&, const QStringList& given) {
+        arguments = given;
+        return true;
+    });
+    TExperimentForm* experiment = lab.Open();
+    QVERIFY(experiment);
+    experiment->CurrentFly = experiment->Generations.front()->Flies.front().get();
+    experiment->Editfly1->trigger();
+    SetProcessStarter({});
+
+    const QString handOver = install.Home(".cache/Genotrix/temp.fly");
+    QCOMPARE(HandOverPath(), handOver);
+    QCOMPARE(arguments, QStringList{handOver});
+    QVERIFY(ReadAll(handOver).startsWith("["));
+    QVERIFY(!QFile::exists(lab.sandbox.Path("Karyopad/temp.fly")));
+}
+
+int main(int argc, char** argv) {
+    TGenotrixApplication application(argc, argv);
+    UserFoldersTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "UserFoldersTest.moc"
