@@ -6,6 +6,7 @@
 #include "phenotype/MicroscopeView.h"
 #include "phenotype/Resource.h"
 #include "ui/Dialogs.h"
+#include "ui/FlyFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -256,19 +257,16 @@ void TForm1::Newmakewildtype1Click() {
 }
 
 void TForm1::Load1Click() {
-    const QString path =
-        dialogs().OpenFileName(this, "Load file", FliesFolder(), "Saved flies (*.fly)");
+    const QString path = OpenFlyFile(this, "Load file", LabFolder(), "Saved flies (*.fly)");
     if (!path.isEmpty())
         LoadFly(path);
 }
 
 void TForm1::Save1Click() {
-    QString path = dialogs().SaveFileName(
-        this, "Save file", QDir(FliesFolder()).filePath(SaveDialogFileName), "Saved files (*.fly)");
+    const QString path =
+        SaveFlyFile(this, "Save file", LabFolder(), SaveDialogFileName, "Saved files (*.fly)");
     if (path.isEmpty())
         return;
-    if (!path.contains('.'))
-        path += ".fly";
     try {
         SaveToFile(Organism, QFile::encodeName(path).toStdString());
     } catch (const CGeneralError& error) {
@@ -350,8 +348,8 @@ void TForm1::PanelInit() {
         LoadFly(flyPath);
 }
 
-QString TForm1::FliesFolder() const {
-    return QDir::cleanPath(programFolder_ + "/../Flies");
+QString TForm1::LabFolder() const {
+    return QDir::cleanPath(programFolder_ + "/..");
 }
 
 QString TForm1::DataFolder(const QString& name) const {

@@ -89,8 +89,8 @@ private:
     void CreateAlleleLabels();
     void ArrangeNormal();
     void ArrangeFullScreen();
-    // Where the file dialogs start: the Flies folder beside the program's folder.
-    QString FliesFolder() const;
+    // The folder above the program's folder, which holds Genotrix, Data and the sample Flies.
+    QString LabFolder() const;
     // A folder of the fly's parts, Models or Skins, in the Data folder beside the program's.
     QString DataFolder(const QString& name) const;
 
