@@ -26,9 +26,17 @@ QString StoredPassword() {
 
 bool StorePassword(const QString& password) {
     QSettings store = PasswordStore();
+    const QVariant previous = store.value(PasswordStoreKey);
     store.setValue(PasswordStoreKey, ScramblePassword(password.toUtf8()));
     store.sync();
-    return store.status() == QSettings::NoError;
+    if (store.status() == QSettings::NoError)
+        return true;
+    // The process keeps unwritten values of the store for later readers: take it back.
+    if (previous.isValid())
+        store.setValue(PasswordStoreKey, previous);
+    else
+        store.remove(PasswordStoreKey);
+    return false;
 }
 
 QString PasswordStoreFile() {

@@ -235,6 +235,7 @@ void PasswordTest::aPasswordThatCannotBeStoredIsNotTakenOver() {
     QCOMPARE(sandbox.fake.LastCaption(), QString("Error"));
     QCOMPARE(sandbox.fake.LastText(), QString(PasswordNotStoredMessage));
     QCOMPARE(settings().TeacherPassword, QString("owl"));
+    QCOMPARE(StoredPassword(), QString("846")); // nothing there, not even for this process
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), QDialog::Rejected);
 }

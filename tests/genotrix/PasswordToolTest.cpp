@@ -95,7 +95,7 @@ void PasswordToolTest::withoutRightsItSaysSoAndChangesNothing() {
     QCOMPARE(RunPasswordTool(in, out, [](bool) {}), 1);
     QVERIFY2(shown.contains("this needs administrator rights"), qPrintable(shown));
     QVERIFY2(shown.contains("Nothing was changed."), qPrintable(shown));
-    QCOMPARE(StoredPassword(), QString("846")); // nothing readable there either
+    QCOMPARE(StoredPassword(), QString("846")); // nothing there, not even for this process
 
     QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, sandbox.Path("store"));
     QCOMPARE(StoredPassword(), QString("old"));
