@@ -8,13 +8,15 @@
 
 namespace {
 
-// Offers the sample flies beside the folder the dialog starts in, for as long as it exists.
+// Offers the user's flies and the sample flies in the side bar when they are two folders, for
+// as long as it exists.
 class SampleFliesPlace {
 public:
     explicit SampleFliesPlace(const QString& programFolder) {
         const QString samples = SampleFliesFolder(programFolder);
-        if (QDir(samples) != QDir(UserFliesFolder(programFolder)))
-            Dialogs::SetExtraPlaces({samples});
+        const QString own = UserFliesFolder(programFolder);
+        if (QDir(samples) != QDir(own))
+            Dialogs::SetExtraPlaces({own, samples});
     }
     ~SampleFliesPlace() { Dialogs::SetExtraPlaces({}); }
     SampleFliesPlace(const SampleFliesPlace&) = delete;

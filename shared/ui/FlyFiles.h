@@ -1,8 +1,8 @@
 #pragma once
 
 // The fly-file dialogs of both programs, through the dialog seam: they start in the user's
-// flies folder (Places.h) and offer the shipped sample flies beside it when that is another
-// folder.
+// flies folder (Places.h) and, when that is not the shipped sample flies' folder, offer both
+// folders in their side bar.
 
 #include <QString>
 

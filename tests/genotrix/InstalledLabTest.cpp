@@ -147,7 +147,7 @@ void InstalledLabTest::aFlyIsSavedInTheUsersFolderAndOpenedAgain() {
     experiment->Saveflytofile1Click();
     QVERIFY(lab.sandbox.fake.boxes.empty());
     QCOMPARE(lab.sandbox.fake.saveFolders, std::vector<QString>{flies});
-    QCOMPARE(lab.sandbox.fake.filePlaces.back(), QStringList{samples});
+    QCOMPARE(lab.sandbox.fake.filePlaces.back(), QStringList({flies, samples}));
     QVERIFY(ReadAll(flies + "/kept.fly").startsWith("[F]"));
 
     QVERIFY(NewExperiment(lab.main, lab.sandbox, samples + "/wild type male.fly",

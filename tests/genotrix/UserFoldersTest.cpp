@@ -158,7 +158,8 @@ void UserFoldersTest::fliesAreSavedAndOpenedInTheUsersFolderWithTheSamplesOffere
     QVERIFY(ReadAll(flies + "/keeper.fly").startsWith("[F]"));
     QCOMPARE(lab.sandbox.fake.saveFolders, std::vector<QString>{flies});
     // Every fly dialog offered the sample flies; none is offered once the question is over.
-    QCOMPARE(lab.sandbox.fake.filePlaces, std::vector<QStringList>(3, QStringList{samples}));
+    QCOMPARE(lab.sandbox.fake.filePlaces,
+             std::vector<QStringList>(3, QStringList({flies, samples})));
     QVERIFY(Dialogs::ExtraPlaces().isEmpty());
 
     // The saved fly is opened again as a parent.

@@ -22,6 +22,7 @@ public:
         QString caption;
         QString start;
         QString filter;
+        QStringList places; // the extra places of the side bar
     };
 
     QMessageBox::StandardButton Message(QWidget* parent, QMessageBox::Icon icon,

@@ -2,6 +2,7 @@
 
 #include "EditorFixture.h"
 #include "phenotype/MicroscopeView.h"
+#include "ui/Places.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,6 +62,29 @@ private slots:
         dialogs.fileName.clear();
         form->Save1->trigger();
         QCOMPARE(dialogs.fileRequests.back().start, loaded);
+    }
+
+    void aReadOnlyProgramFolderGivesTheUsersFliesFolder() {
+        // An installed program folder: this user's own folder, with the sample flies beside.
+        QTemporaryDir home;
+        const QByteArray savedHome = qgetenv("HOME");
+        qputenv("HOME", home.path().toUtf8());
+        qunsetenv("XDG_DOCUMENTS_DIR");
+        SetFolderWritableCheck([](const QString&) { return false; });
+        dialogs.fileName = folder->filePath("mine");
+        form->Save1->trigger();
+        form->Load1->trigger();
+        SetFolderWritableCheck({});
+        qputenv("HOME", savedHome);
+
+        const QString own = home.filePath("Documents/Genotrix Flies");
+        QCOMPARE(dialogs.fileRequests.size(), 2u);
+        QCOMPARE(dialogs.fileRequests[0].start, own + "/Untitled.fly");
+        QCOMPARE(dialogs.fileRequests[1].start, own);
+        for (const auto& request : dialogs.fileRequests)
+            QCOMPARE(request.places, QStringList({own, FliesFolder()}));
+        QVERIFY(QFile::exists(folder->filePath("mine.fly")));
+        QVERIFY(Dialogs::ExtraPlaces().isEmpty());
     }
 
     void cancelledLoadChangesNothing() {
