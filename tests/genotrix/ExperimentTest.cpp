@@ -462,10 +462,9 @@ void ExperimentTest::savingAFlyAddsTheExtensionOnlyWithoutAFullStop() {
     experiment->Saveflytofile1Click();
     const FakeDialogs& fake = lab.sandbox.fake;
     QCOMPARE(fake.saveCaptions, std::vector<QString>(2, "Save fly"));
-    QCOMPARE(fake.saveFilters,
-             std::vector<QString>(2, "Saved flies (*.fly);;All files (*)"));
-    QCOMPARE(fake.saveFolders, std::vector<QString>({lab.sandbox.Path("Flies"),
-                                                     lab.sandbox.Path(written)}));
+    QCOMPARE(fake.saveFilters, std::vector<QString>(2, "Saved flies (*.fly);;All files (*)"));
+    QCOMPARE(fake.saveFolders,
+             std::vector<QString>({lab.sandbox.Path("Flies"), lab.sandbox.Path(written)}));
 }
 
 void ExperimentTest::aFlyThatCannotBeWrittenIsReported() {
