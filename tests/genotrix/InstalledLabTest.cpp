@@ -184,14 +184,19 @@ void InstalledLabTest::editFlyHandsTheFlyOverToTheInstalledEditor() {
     QVERIFY(ReadAll(handOver).startsWith("[M]"));
     QVERIFY(lab.sandbox.fake.boxes.empty());
     // The editor reads the file once its preview is ready; the read shows in the file's access
-    // time where the file system records one, and the editor runs on either way.
+    // time where the file system records one (the probe tells), and the editor runs either way.
     const QDateTime written = QFileInfo(handOver).lastModified();
-    QTest::qWait(5000);
-    QCOMPARE(editor.state(), QProcess::Running);
-    if (QFileInfo(handOver).lastRead() > written)
-        qInfo("The editor read the handed-over fly.");
+    const QString probe = QFileInfo(handOver).dir().filePath("probe");
+    Sandbox::Overwrite(probe, "probe");
+    QTest::qWait(20);
+    ReadAll(probe);
+    const bool recorded = QFileInfo(probe).lastRead() > QFileInfo(probe).lastModified();
+    QFile::remove(probe);
+    if (recorded)
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(handOver).lastRead() > written, 30000);
     else
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(handOver).lastRead() > written, 25000);
+        QTest::qWait(5000);
+    QCOMPARE(editor.state(), QProcess::Running);
     editor.kill();
     editor.waitForFinished(5000);
 }
