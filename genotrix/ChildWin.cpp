@@ -3,6 +3,7 @@
 #include "GenInfo.h"
 #include "Image.h"
 #include "Launch.h"
+#include "MenuHints.h"
 #include "NewGen.h"
 #include "Pictures.h"
 #include "ProgramFolder.h"
@@ -30,6 +31,7 @@
 #include <QScrollArea>
 #include <QSlider>
 #include <QSplitter>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <optional>
@@ -84,6 +86,7 @@ TExperimentForm::TExperimentForm(QWidget* parent)
     TopPanel->setMaximumHeight(TopPanelMaxHeight);
     TopPanel->installEventFilter(this);
     ScrollBox = new QScrollArea(Splitter);
+    ScrollBox->setMinimumHeight(SplitterMinSize);
     ScrollBox->setFrameShape(QFrame::NoFrame);
     ScrollBox->setWidgetResizable(false);
     ScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -147,6 +150,7 @@ TExperimentForm::TExperimentForm(QWidget* parent)
     jarsCaption->move(8, 8);
 
     FlyMenu = new QMenu(this);
+    ShowHintsInStatusBar(FlyMenu);
     const auto addFlyCommand = [this](const QString& caption, const QString& hint) {
         QAction* action = FlyMenu->addAction(caption);
         action->setStatusTip(hint);
@@ -166,6 +170,7 @@ TExperimentForm::TExperimentForm(QWidget* parent)
     connect(Setflylabel1, &QAction::triggered, this, &TExperimentForm::Setflylabel1Click);
 
     JarMenu = new QMenu(this);
+    ShowHintsInStatusBar(JarMenu);
     RenameJar = JarMenu->addAction("Rename jar");
     RenameJar->setStatusTip("Rename this jar");
     Emptyjar1 = JarMenu->addAction("Empty jar");
@@ -193,6 +198,16 @@ void TExperimentForm::resizeEvent(QResizeEvent* event) {
 bool TExperimentForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == TopPanel && event->type() == QEvent::Resize)
         FormResize();
+    // The marker takes no mouse input, so the icon under it is asked for a tooltip; over the
+    // marker it is the marker's own, the label the fly had when it was shown.
+    if (event->type() == QEvent::ToolTip && MicroscopeFly && watched == MicroscopeFly->Image &&
+        MagnifyingGlass->isVisible()) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        if (MagnifyingGlass->geometry().contains(MicroscopeFly->Image->mapToParent(help->pos()))) {
+            QToolTip::showText(help->globalPos(), MagnifyingGlass->toolTip(), MagnifyingGlass);
+            return true;
+        }
+    }
     if (watched == GLPanel) {
         switch (event->type()) {
         case QEvent::DragEnter:
@@ -530,6 +545,8 @@ void TExperimentForm::Moveflytomicroscope1Click() {
     }
     MicroPanel->setTitle("Microscope: " + MicroscopeFly->Label());
     MagnifyingGlass->setToolTip(MicroscopeFly->Label());
+    if (MicroscopeFly->Image)
+        MicroscopeFly->Image->installEventFilter(this);
     PlaceMagnifyingGlass();
     MagnifyingGlass->show();
     if (failure)

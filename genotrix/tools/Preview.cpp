@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -20,28 +22,44 @@ namespace {
 
 const QString ReportFont = QStringLiteral("Times New Roman");
 
+// Where the report's fonts are measured: an image at the report's resolution.
+const QPaintDevice* MeasuringDevice() {
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        const int dotsPerMetre = qRound(ReportResolution / 0.0254);
+        image.setDotsPerMeterX(dotsPerMetre);
+        image.setDotsPerMeterY(dotsPerMetre);
+        return image;
+    }();
+    return &device;
+}
+
 // Walks down the report line by line, drawing only what falls on the wanted page. Whatever does
 // not fit above the bottom margin starts the next page; the first thing on a page stays there
 // even when it is taller than the page, so a huge chart cannot make the walk run forever.
+// Lines are measured at the report's resolution, never the canvas's, so that the pages break
+// alike on every canvas.
 class ReportLayout {
 public:
-    ReportLayout(QPainter& canvas, bool printing, int pageHeight, int wantedPage)
-        : canvas(canvas), x(printing ? 400 : 40), top(printing ? 200 : 20),
-          bottom(pageHeight - top), wantedPage(wantedPage), y(top) {}
+    ReportLayout(QPainter& canvas, int pageHeight, int wantedPage)
+        : canvas(canvas), bottom(pageHeight - Top), wantedPage(wantedPage) {}
 
     void SetFont(int pointSize, bool bold) {
-        QFont font(ReportFont, pointSize);
+        font = QFont(ReportFont, pointSize);
         font.setBold(bold);
-        canvas.setFont(font);
+        // As large on the page at the canvas's resolution as at the report's.
+        QFont drawn = font;
+        drawn.setPointSizeF(pointSize * double(ReportResolution) / canvas.device()->logicalDpiY());
+        canvas.setFont(drawn);
     }
-    void SetBold(bool bold) { SetFont(canvas.font().pointSize(), bold); }
-    int TextHeight() const { return canvas.fontMetrics().height(); }
+    void SetBold(bool bold) { SetFont(font.pointSize(), bold); }
+    int TextHeight() const { return QFontMetrics(font, MeasuringDevice()).height(); }
 
     // The text with its top-left corner at (x, y); y stays.
     void Text(const QString& text) {
         MakeRoom(TextHeight());
         if (page == wantedPage)
-            canvas.drawText(QPoint(x, y + canvas.fontMetrics().ascent()), text);
+            canvas.drawText(QPoint(Left, y + QFontMetrics(font, MeasuringDevice()).ascent()), text);
     }
 
     // A picture of the given size with its top-left corner at (x, y); y moves below it.
@@ -49,7 +67,7 @@ public:
         MakeRoom(size.height());
         if (page == wantedPage && draw) {
             canvas.save();
-            draw(canvas, QRect(QPoint(x, y), size));
+            draw(canvas, QRect(QPoint(Left, y), size));
             canvas.restore();
         }
         y += size.height();
@@ -58,7 +76,7 @@ public:
     // Lines that belong together (a generation with its table or chart, a heading with what
     // follows) start on the next page rather than be parted, unless they need more than a page.
     void KeepTogether(int height) {
-        if (height <= bottom - top)
+        if (height <= bottom - Top)
             MakeRoom(height);
     }
 
@@ -66,18 +84,20 @@ public:
     int Pages() const { return page + 1; }
 
 private:
+    static constexpr int Left = 400;
+    static constexpr int Top = 200;
+
     QPainter& canvas;
-    const int x;
-    const int top;
     const int bottom;
     const int wantedPage;
+    QFont font;
     int page = 0;
-    int y;
+    int y = Top;
 
     void MakeRoom(int height) {
-        if (y + height > bottom && y > top) {
+        if (y + height > bottom && y > Top) {
             ++page;
-            y = top;
+            y = Top;
         }
     }
 };
@@ -117,6 +137,11 @@ QPrinter* ReportPrinter() {
     return Source() ? Source()() : PlatformPrinter();
 }
 
+// The printable part of the printer's page in report pixels: the canvas that printing gets.
+QSize ReportPage(const QPrinter& printer) {
+    return printer.pageLayout().paintRectPixels(ReportResolution).size();
+}
+
 void ShowNoPrinter(QWidget* parent) {
     ShowMessage(parent, QStringLiteral("Fel"), QStringLiteral("Kunde inte hitta någon skrivare."),
                 QMessageBox::Critical);
@@ -132,10 +157,10 @@ bool PrintReport(QPagedPaintDevice& device, const ReportData& report) {
     QPainter canvas;
     if (!canvas.begin(&device))
         return false;
-    const int pages = RenderReport(canvas, true, report, device.height());
+    const int pages = RenderReport(canvas, report, device.height());
     for (int page = 1; page < pages; ++page) {
         device.newPage();
-        RenderReport(canvas, true, report, device.height(), page);
+        RenderReport(canvas, report, device.height(), page);
     }
     return canvas.end();
 }
@@ -196,9 +221,8 @@ QLabel* PictureButton(QWidget* parent, Sign sign, const QString& hint, QPoint pl
 
 } // namespace
 
-int RenderReport(QPainter& canvas, bool printing, const ReportData& report, int pageHeight,
-                 int page) {
-    ReportLayout layout(canvas, printing, pageHeight, page);
+int RenderReport(QPainter& canvas, const ReportData& report, int pageHeight, int page) {
+    ReportLayout layout(canvas, pageHeight, page);
     canvas.setPen(Qt::black);
 
     layout.SetFont(10, false);
@@ -397,22 +421,21 @@ void TPreviewForm::FormPaint(QPainter& window) {
     window.setPen(Qt::black);
     window.drawRect(rect().adjusted(0, 0, -1, -1));
 
-    // The printer's page in preview pixels, stretched over the whole window: the report is
-    // drawn with a scaling rather than into a stretched image, so its text stays sharp.
+    // The printed page, drawn with a scaling rather than into an image so that its text stays
+    // sharp.
     const QPrinter* printer = ReportPrinter();
     const std::optional<ReportData> report = Report();
     PageCount = 1;
     if (printer && report) {
-        const QSize printerPage = printer->pageLayout().paintRectPixels(ReportResolution).size();
-        const QSize page(static_cast<int>(printerPage.width() / PreviewScale),
-                         static_cast<int>(printerPage.height() / PreviewScale));
+        const QSize page = ReportPage(*printer);
         if (!page.isEmpty()) {
-            window.scale(double(width()) / page.width(), double(height()) / page.height());
-            PageCount = RenderReport(window, false, *report, page.height(), PreviewPage);
+            const double zoom = PreviewScale / WholePage;
+            window.scale(zoom * width() / page.width(), zoom * height() / page.height());
+            PageCount = RenderReport(window, *report, page.height(), PreviewPage);
             // The report may have shrunk since the user turned to this page.
             if (PreviewPage >= PageCount) {
                 PreviewPage = PageCount - 1;
-                RenderReport(window, false, *report, page.height(), PreviewPage);
+                RenderReport(window, *report, page.height(), PreviewPage);
             }
         }
     }

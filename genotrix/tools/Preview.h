@@ -60,15 +60,16 @@ struct ReportData {
 using ReportProvider = std::function<std::optional<ReportData>()>;
 
 // The report's positions and sizes are in pixels of a page of this resolution, whatever the
-// printer's own, so every printer and the PDF export give the same layout as the preview.
+// printer's own, and its fonts are measured at this resolution on every canvas: every printer,
+// the PDF export and the preview lay the report out and break its pages alike.
 inline constexpr int ReportResolution = 300;
 
-// Draws page `page` (counted from 0) of the report on the canvas. The report starts at
-// (400, 200) when printing and at (40, 20) in the preview, and leaves the same margin at the
-// bottom of a page `pageHeight` canvas pixels high: whatever does not fit continues on the next
-// page. Returns the number of pages the report takes.
-int RenderReport(QPainter& canvas, bool printing, const ReportData& report, int pageHeight,
-                 int page = 0);
+// Draws page `page` (counted from 0) of the report on the canvas, in pixels of a page
+// `pageHeight` pixels high at ReportResolution (a canvas of another resolution, such as the
+// preview window, is scaled to that page; the text keeps its size on the page). The report
+// starts at (400, 200) and leaves the same margin at the bottom: whatever does not fit continues
+// on the next page. Returns the number of pages the report takes.
+int RenderReport(QPainter& canvas, const ReportData& report, int pageHeight, int page = 0);
 
 // The report goes to one printer object, shared by printing and the preview so that the paper
 // chosen in the print dialog is the one previewed. Without an installed printer it is the
@@ -90,22 +91,23 @@ void FilePreviewExecute(QWidget* mainWindow, ReportProvider report);
 // an experiment.
 void FileExportPdfExecute(QWidget* parent, const ReportProvider& report);
 
-// The preview window: one page of the report, drawn afresh from the active experiment at every
-// paint and stretched over the whole window. Closing only hides it.
+// The preview window: the report's pages exactly as they print, one at a time, drawn afresh
+// from the active experiment at every paint. Closing only hides it.
 class TPreviewForm : public QWidget {
     Q_OBJECT
 public:
     explicit TPreviewForm(ReportProvider report, QWidget* mainWindow = nullptr);
 
-    // Printer page pixels per preview pixel: a larger scale makes a smaller page, on which the
-    // report's fixed-size text looks larger.
-    float PreviewScale = 5.32f;
+    // The zoom. At WholePage the printer's page is stretched over the whole window; a larger
+    // scale enlarges it by PreviewScale / WholePage from its top-left corner.
+    static constexpr float WholePage = 5.32f;
+    float PreviewScale = WholePage;
     int PreviewPage = 0; // counted from 0
 
     QLabel* Image1; // plus
     QLabel* Image2; // minus
     QPushButton* Button1;
-    // Shown only when the report takes more than one preview page.
+    // Shown only when the report takes more than one page.
     QLabel* PreviousPage;
     QLabel* NextPage;
     QLabel* PageNumber;

@@ -9,9 +9,13 @@
 #include "phenotype/Drosphen.h"
 
 #include <QGroupBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QScrollArea>
 #include <QSlider>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QtTest>
 
 using namespace labtest;
@@ -61,6 +65,8 @@ private slots:
     void savingAFlyAddsTheExtensionOnlyWithoutAFullStop();
     void aFlyThatCannotBeWrittenIsReported();
     void theUpperBandFollowsTheSplitter();
+    void theSplitterKeepsTheLowerAreaAtLeast200High();
+    void menuHintsShowInTheMainWindowsStatusBar();
 };
 
 void ExperimentTest::f1IsBredFromTheParentalFliesRightAway() {
@@ -498,6 +504,65 @@ void ExperimentTest::theUpperBandFollowsTheSplitter() {
     emit experiment->Splitter->splitterMoved(205, 1);
     QCOMPARE(experiment->MicroPanel->size(), QSize(170, 155));
     QCOMPARE(experiment->TopBox->width(), boxWidth + 22);
+}
+
+// The handle dragged by the mouse as far down and as far up as it goes.
+void ExperimentTest::theSplitterKeepsTheLowerAreaAtLeast200High() {
+    Lab lab;
+    TExperimentForm* experiment = lab.Open();
+    // Low enough that the upper band stays below its 400 pixels at most.
+    lab.main.MdiArea->currentSubWindow()->resize(640, 560);
+    QSplitterHandle* handle = experiment->Splitter->handle(1);
+    const auto drag = [handle](int down) {
+        const QPoint grip = handle->rect().center();
+        QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(handle, grip + QPoint(0, down / 2));
+        QTest::mouseMove(handle, grip + QPoint(0, down));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(0, down));
+    };
+
+    drag(600);
+    QCOMPARE(experiment->ScrollBox->height(), 200);
+    QCOMPARE(experiment->TopPanel->height(), experiment->height() - 5 - 200);
+    QCOMPARE(experiment->MicroPanel->height(), experiment->TopPanel->height() - 50);
+
+    drag(-600);
+    QCOMPARE(experiment->TopPanel->height(), 200);
+    QCOMPARE(experiment->MicroPanel->height(), 150);
+}
+
+// Each item of the fly and jar menus, hovered, puts its hint in the main window's status bar;
+// closing the menu clears it.
+void ExperimentTest::menuHintsShowInTheMainWindowsStatusBar() {
+    Lab lab;
+    TExperimentForm* experiment = lab.Open("Cross", {"Jar 1"});
+    const struct {
+        QMenu* menu;
+        QWidget* owner;
+        QStringList hints;
+    } menus[] = {
+        {experiment->FlyMenu,
+         experiment->NextMother->Image,
+         {"Edit this fly with Chromosome Editor", "Set this fly as parent for next generation",
+          "Examine this fly in the microscope", "Save this fly to file",
+          "Change the label of this fly"}},
+        {experiment->JarMenu, experiment->Jars[0].Image, {"Rename this jar", "Empty this jar"}}};
+    QStatusBar* bar = lab.main.statusBar();
+    for (const auto& [menu, owner, hints] : menus) {
+        const QPoint at = owner->rect().center();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, owner->mapToGlobal(at));
+        QApplication::sendEvent(owner, &click);
+        QTRY_VERIFY(menu->isVisible());
+        const QList<QAction*> items = menu->actions();
+        QCOMPARE(items.size(), hints.size());
+        for (int i = 0; i < items.size(); ++i) {
+            QTest::mouseMove(menu, menu->actionGeometry(items[i]).center());
+            QTRY_COMPARE(bar->currentMessage(), hints[i]);
+        }
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QTRY_VERIFY(!menu->isVisible());
+        QTRY_COMPARE(bar->currentMessage(), QString());
+    }
 }
 
 QTEST_MAIN(ExperimentTest)

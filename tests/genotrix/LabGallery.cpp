@@ -11,6 +11,8 @@
 #include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QScreen>
 #include <QScrollArea>
 
 namespace {
@@ -93,5 +95,25 @@ int main(int argc, char** argv) {
         ->Frame->grab(marked)
         .scaled(marked.size() * 4)
         .save(folder.filePath("marker-closeup.png"));
+
+    // The menu and the tooltip are windows of their own: these two are shots of the screen.
+    // The fly menu with the hint of the hovered item in the main window's status bar.
+    TImage* icon = experiment->CurrentFly->Image;
+    lab.main.activateWindow();
+    experiment->FlyMenu->popup(icon->mapToGlobal(icon->rect().center()));
+    Wait(300);
+    QTest::mouseMove(
+        experiment->FlyMenu,
+        experiment->FlyMenu->actionGeometry(experiment->Moveflytomicroscope1).center());
+    Wait(300);
+    lab.main.screen()->grabWindow(0).save(folder.filePath("fly-menu-hint.png"));
+    experiment->FlyMenu->hide();
+
+    // Relabelled, the fly keeps its old label on the marker until it is shown again.
+    lab.sandbox.fake.inputs = {"Queen"};
+    experiment->Setflylabel1Click();
+    QTest::mouseMove(icon, experiment->MagnifyingGlass->geometry().center() - icon->pos());
+    Wait(1500);
+    lab.main.screen()->grabWindow(0).save(folder.filePath("marker-tooltip.png"));
     return 0;
 }

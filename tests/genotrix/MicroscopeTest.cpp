@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolTip>
 #include <QtTest>
 #include <functional>
 #include <optional>
@@ -109,6 +110,17 @@ void MicroscopeTest::showingAFlyCaptionsAndMarksItAndEmptyingUndoesBoth() {
     experiment->Setflylabel1Click();
     QCOMPARE(experiment->MicroPanel->title(), QString("Microscope: P1 (1)"));
     QCOMPARE(experiment->MagnifyingGlass->toolTip(), QString("P1 (1)"));
+    // Hovered, the marker shows its own tooltip; the rest of the icon shows the new label.
+    const QPoint marker = experiment->MagnifyingGlass->geometry().center() - father->Image->pos();
+    // Tooltips show only in the active window.
+    lab.main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&lab.main));
+    QTest::mouseMove(father->Image, marker);
+    QTRY_COMPARE(QToolTip::text(), QString("P1 (1)"));
+    QTest::mouseMove(father->Image, QPoint(1, 1));
+    QTRY_COMPARE(QToolTip::text(), QString("Adam"));
+    QTest::mouseMove(father->Image, marker);
+    QTRY_COMPARE(QToolTip::text(), QString("P1 (1)"));
     experiment->Moveflytomicroscope1Click();
     QCOMPARE(experiment->MicroPanel->title(), QString("Microscope: Adam"));
     VerifyMarks(experiment, father, "Adam");

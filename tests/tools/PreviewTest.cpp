@@ -8,8 +8,11 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class PreviewTest : public QObject {
@@ -41,21 +44,41 @@ private:
         return lines;
     }
 
-    // The preview's page: the printer's page at the report's resolution divided by the scale.
-    QSize PreviewPageSize(float scale) const {
-        const QSize page = printer.pageLayout().paintRectPixels(ReportResolution).size();
-        return QSize(int(page.width() / scale), int(page.height() / scale));
+    // The printer's page at the report's resolution.
+    QSize PrinterPage() const {
+        return printer.pageLayout().paintRectPixels(ReportResolution).size();
     }
 
-    // The report drawn for the preview on a page of that size, in page pixels.
-    static Recording PreviewPage(const ReportData& report, QSize page, int dotsPerInch,
-                                 int number = 0, int* pages = nullptr) {
-        RecordingPaintDevice device(page, dotsPerInch);
+    // A page of the report as printed, in printer page pixels.
+    Recording PrintedPage(const ReportData& report, int number = 0, int* pages = nullptr) const {
+        RecordingPaintDevice device(PrinterPage(), ReportResolution);
         QPainter canvas(&device);
-        const int count = RenderReport(canvas, false, report, page.height(), number);
+        const int count = RenderReport(canvas, report, device.height(), number);
         if (pages)
             *pages = count;
         return device.recording;
+    }
+
+    // The pages that printing the report makes, each as its lines (pdftotext, from Debian's
+    // poppler-utils).
+    QList<QStringList> Printed(const ReportData& report) {
+        QTemporaryDir folder;
+        RecordingDialogs dialogs;
+        dialogs.printFile = folder.filePath("printed.pdf");
+        FilePrintExecute(nullptr, [report] { return std::optional<ReportData>(report); });
+        QProcess text;
+        text.start(QStandardPaths::findExecutable("pdftotext"), {dialogs.printFile, "-"});
+        text.waitForFinished();
+        QList<QStringList> pages;
+        for (const QString& page : QString::fromUtf8(text.readAllStandardOutput()).split('\f')) {
+            QStringList lines;
+            for (const QString& line : page.split('\n'))
+                if (!line.trimmed().isEmpty())
+                    lines.append(line.trimmed());
+            if (!lines.isEmpty())
+                pages.append(lines);
+        }
+        return pages;
     }
 
     static void Click(QLabel* button) { QTest::mouseClick(button, Qt::LeftButton); }
@@ -110,9 +133,8 @@ private slots:
         QVERIFY(main.findChildren<TPreviewForm*>().isEmpty());
     }
 
-    // The window shows the report as drawn for the preview on the printer's page divided by
-    // the scale, stretched over the whole window.
-    void ShowsThePreviewPageStretched_data() {
+    // The window shows the printed page stretched over the whole window.
+    void ShowsThePrintedPageStretched_data() {
         QTest::addColumn<QPageLayout>("paper");
         QTest::newRow("A4 without margins")
             << QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
@@ -120,12 +142,12 @@ private slots:
             QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(18, 18, 18, 18));
     }
 
-    void ShowsThePreviewPageStretched() {
+    void ShowsThePrintedPageStretched() {
         QFETCH(QPageLayout, paper);
         printer.setPageLayout(paper);
         TPreviewForm form(Provider());
-        const QSize page = PreviewPageSize(5.32f);
-        const Recording expected = PreviewPage(*active, page, form.logicalDpiY());
+        const QSize page = PrinterPage();
+        const Recording expected = PrintedPage(*active);
 
         const QList<RecordedText> shown = ReportText(form);
 
@@ -136,14 +158,15 @@ private slots:
         for (int line = 0; line < shown.size(); ++line) {
             const QPointF place = expected.texts[line].topLeft;
             QVERIFY2(qAbs(shown[line].topLeft.x() - place.x() * across) < 0.01 &&
-                         qAbs(shown[line].topLeft.y() - place.y() * down) < 0.01,
+                         qAbs(shown[line].topLeft.y() - place.y() * down) < down,
                      qPrintable(shown[line].text));
         }
-        QCOMPARE(shown.first().topLeft.x(), 40 * across);
+        QVERIFY(qAbs(shown.first().topLeft.x() - 400 * across) < 0.01);
         QVERIFY(!form.PageNumber->isVisibleTo(&form));
     }
 
-    // Three presses of plus multiply the scale by 1.331: a smaller page, larger text.
+    // Three presses of plus multiply the scale by 1.331 and enlarge the page as much from its
+    // top-left corner.
     void PlusThreeTimes() {
         TPreviewForm form(Provider());
         form.show();
@@ -157,12 +180,13 @@ private slots:
         QVERIFY(qFuzzyCompare(form.PreviewScale, float(5.32 * 1.331)));
         const QList<RecordedText> after = ReportText(form);
         QCOMPARE(Lines(after), Lines(before));
-        const double enlarged =
-            double(PreviewPageSize(5.32f).height()) / PreviewPageSize(form.PreviewScale).height();
-        QVERIFY(enlarged > 1.3);
-        const double down = 649.0 / PreviewPageSize(5.32f).height();
-        QVERIFY(qAbs(after.last().topLeft.y() - before.last().topLeft.y() * enlarged) <
-                down * 1.01 * enlarged);
+        const double enlarged = form.PreviewScale / 5.32;
+        QVERIFY(enlarged > 1.33 && enlarged < 1.34);
+        const double down = 649.0 / PrinterPage().height();
+        for (int line = 0; line < after.size(); ++line)
+            QVERIFY(qAbs(after[line].topLeft.y() - before[line].topLeft.y() * enlarged) <
+                    down * enlarged);
+        QVERIFY(qAbs(after.first().topLeft.x() - before.first().topLeft.x() * enlarged) < 0.01);
     }
 
     // 0.9 is not the inverse of 1.1.
@@ -193,19 +217,17 @@ private slots:
         QCOMPARE(Lines(ReportText(form)), QStringList());
     }
 
-    // A report longer than the preview page is shown one page at a time.
+    // A report longer than a page is shown one page at a time.
     void PageNavigation() {
         active = LongExperiment(60);
         TPreviewForm form(Provider());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        const QSize page = PreviewPageSize(5.32f);
         int pages = 0;
-        PreviewPage(*active, page, form.logicalDpiY(), 0, &pages);
+        PrintedPage(*active, 0, &pages);
         QVERIFY(pages >= 3);
 
-        QCOMPARE(Lines(ReportText(form)),
-                 PreviewPage(*active, page, form.logicalDpiY(), 0).Texts());
+        QCOMPARE(Lines(ReportText(form)), PrintedPage(*active, 0).Texts());
         QVERIFY(form.PageNumber->isVisibleTo(&form));
         QCOMPARE(form.PageNumber->text(), QString("Page 1 of %1").arg(pages));
 
@@ -213,8 +235,7 @@ private slots:
         QCOMPARE(form.PreviewPage, 0);
         Click(form.NextPage);
         QCOMPARE(form.PreviewPage, 1);
-        QCOMPARE(Lines(ReportText(form)),
-                 PreviewPage(*active, page, form.logicalDpiY(), 1).Texts());
+        QCOMPARE(Lines(ReportText(form)), PrintedPage(*active, 1).Texts());
         QCOMPARE(form.PageNumber->text(), QString("Page 2 of %1").arg(pages));
         for (int press = 0; press < pages; ++press)
             Click(form.NextPage);
@@ -226,6 +247,46 @@ private slots:
         QCOMPARE(form.PreviewPage, 0);
         QVERIFY(!form.PageNumber->isVisibleTo(&form));
         QVERIFY(!form.NextPage->isVisibleTo(&form));
+    }
+
+    // The preview shows exactly the pages that print, also for reports that only just fit on
+    // a page, on paper with margins and without.
+    void ShowsThePagesThatPrint_data() {
+        QTest::addColumn<int>("generations");
+        QTest::addColumn<QPageLayout>("paper");
+        const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
+        const QPageLayout letter(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+                                 QMarginsF(18, 18, 18, 18));
+        for (int generations : {1, 5, 6, 7, 8, 9, 20, 40})
+            for (const auto& [name, paper] : {std::pair("A4", a4), std::pair("Letter", letter)})
+                QTest::newRow(
+                    qPrintable(QString("%1 generations on %2").arg(generations).arg(name)))
+                    << generations << paper;
+    }
+
+    void ShowsThePagesThatPrint() {
+        QFETCH(int, generations);
+        QFETCH(QPageLayout, paper);
+        printer.setPageLayout(paper);
+        active = LongExperiment(generations);
+        active->jars = {{"Jar 1", 3}};
+        const QList<QStringList> printed = Printed(*active);
+        QVERIFY(!printed.isEmpty());
+
+        TPreviewForm form(Provider());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        for (int page = 0; page < printed.size(); ++page) {
+            QCOMPARE(Lines(ReportText(form)), printed[page]);
+            QCOMPARE(form.PreviewPage, page);
+            if (printed.size() > 1)
+                QCOMPARE(form.PageNumber->text(),
+                         QString("Page %1 of %2").arg(page + 1).arg(printed.size()));
+            else
+                QVERIFY(!form.PageNumber->isVisibleTo(&form));
+            Click(form.NextPage);
+        }
+        QCOMPARE(form.PreviewPage, printed.size() - 1);
     }
 };
 

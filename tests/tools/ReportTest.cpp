@@ -36,19 +36,17 @@ class ReportTest : public QObject {
 private:
     QTemporaryDir folder;
 
-    // A printer page at the report's resolution (A4 less the default margins) and a preview page.
-    static QSize PageSize(bool printing) { return printing ? QSize(2395, 3424) : QSize(450, 643); }
-    static int Resolution(bool printing) { return printing ? ReportResolution : 96; }
+    // A printer page at the report's resolution: A4 less the default margins.
+    static constexpr QSize PageSize{2395, 3424};
 
     static ReportProvider Provide(const std::optional<ReportData>& report) {
         return [report] { return report; };
     }
 
-    static Recording Render(const ReportData& report, bool printing, int page = 0,
-                            int* pages = nullptr) {
-        RecordingPaintDevice device(PageSize(printing), Resolution(printing));
+    static Recording Render(const ReportData& report, int page = 0, int* pages = nullptr) {
+        RecordingPaintDevice device(PageSize, ReportResolution);
         QPainter canvas(&device);
-        const int count = RenderReport(canvas, printing, report, device.height(), page);
+        const int count = RenderReport(canvas, report, device.height(), page);
         if (pages)
             *pages = count;
         return device.recording;
@@ -108,20 +106,12 @@ private slots:
     }
     void cleanup() { SetPrinterSource({}); }
 
-    void HeaderFontsAndOrigin_data() {
-        QTest::addColumn<bool>("printing");
-        QTest::addColumn<QPointF>("origin");
-        QTest::newRow("printing") << true << QPointF(400, 200);
-        QTest::newRow("preview") << false << QPointF(40, 20);
-    }
-
     void HeaderFontsAndOrigin() {
-        QFETCH(bool, printing);
-        QFETCH(QPointF, origin);
-        const Recording device = Render({"Eye colour", {Parental()}, {}}, printing);
+        const QPointF origin(400, 200);
+        const Recording device = Render({"Eye colour", {Parental()}, {}});
         QVERIFY(device.texts.size() >= 4);
 
-        RecordingPaintDevice metrics(PageSize(printing), Resolution(printing));
+        RecordingPaintDevice metrics(PageSize, ReportResolution);
         const int small = LineHeight(10, false, &metrics);
         const int title = LineHeight(22, true, &metrics);
         struct {
@@ -187,83 +177,71 @@ private slots:
     void BodyLines() {
         QFETCH(ReportData, report);
         QFETCH(Body, body);
-        for (bool printing : {true, false}) {
-            const Recording device = Render(report, printing);
-            RecordingPaintDevice metrics(PageSize(printing), Resolution(printing));
-            const int line = LineHeight(12, true, &metrics);
-            QCOMPARE(LineHeight(12, false, &metrics), line);
+        const Recording device = Render(report);
+        RecordingPaintDevice metrics(PageSize, ReportResolution);
+        const int line = LineHeight(12, true, &metrics);
+        QCOMPARE(LineHeight(12, false, &metrics), line);
 
-            QStringList expected{"Genotrix 1.0", "Experiment report", report.name, "GENERATIONS"};
-            for (const BodyLine& bodyLine : body)
-                expected << bodyLine.text;
-            QCOMPARE(device.Texts(), expected);
+        QStringList expected{"Genotrix 1.0", "Experiment report", report.name, "GENERATIONS"};
+        for (const BodyLine& bodyLine : body)
+            expected << bodyLine.text;
+        QCOMPARE(device.Texts(), expected);
 
-            QPointF place = device.texts[3].topLeft;
-            for (int i = 0; i < body.size(); ++i) {
-                const RecordedText& text = device.texts[4 + i];
-                place.ry() += body[i].linesDown * line;
-                QVERIFY2(text.topLeft == place, qPrintable(text.text));
-                QCOMPARE(text.font.bold(), body[i].bold);
-                QCOMPARE(text.font.pointSize(), 12);
-            }
+        QPointF place = device.texts[3].topLeft;
+        for (int i = 0; i < body.size(); ++i) {
+            const RecordedText& text = device.texts[4 + i];
+            place.ry() += body[i].linesDown * line;
+            QVERIFY2(text.topLeft == place, qPrintable(text.text));
+            QCOMPARE(text.font.bold(), body[i].bold);
+            QCOMPARE(text.font.pointSize(), 12);
         }
     }
 
     // The chart's picture, at its size, one line below "Individuals:" (which it would otherwise
     // cover); the next generation follows h + L below that line.
     void ChartPicture() {
-        for (bool printing : {true, false}) {
-            QList<QRect> drawn;
-            ReportGeneration chart = Generation("F2", "F1 (7)", "F1 (3)", 200, ReportKind::Chart);
-            chart.chartSize = QSize(410, 200);
-            chart.drawChart = [&drawn](QPainter& painter, const QRect& area) {
-                drawn.append(area);
-                painter.setFont(QFont("Liberation Sans", 30));
-                painter.drawRect(area);
-            };
-            const Recording device =
-                Render({"Wings", {Parental(), chart, Generation("F3", "F2 (1)", "F2 (2)", 5)}, {}},
-                       printing);
-            RecordingPaintDevice metrics(PageSize(printing), Resolution(printing));
-            const int line = LineHeight(12, true, &metrics);
+        QList<QRect> drawn;
+        ReportGeneration chart = Generation("F2", "F1 (7)", "F1 (3)", 200, ReportKind::Chart);
+        chart.chartSize = QSize(410, 200);
+        chart.drawChart = [&drawn](QPainter& painter, const QRect& area) {
+            drawn.append(area);
+            painter.setFont(QFont("Liberation Sans", 30));
+            painter.drawRect(area);
+        };
+        const Recording device =
+            Render({"Wings", {Parental(), chart, Generation("F3", "F2 (1)", "F2 (2)", 5)}, {}});
+        RecordingPaintDevice metrics(PageSize, ReportResolution);
+        const int line = LineHeight(12, true, &metrics);
 
-            QCOMPARE(device.texts.size(), 16);
-            const RecordedText individuals = device.texts[11];
-            QCOMPARE(individuals.text, QString("Individuals: 200"));
-            const QRect expected(individuals.topLeft.toPoint() + QPoint(0, line), QSize(410, 200));
-            QCOMPARE(drawn, QList<QRect>{expected});
-            QCOMPARE(device.rectangles, QList<QRectF>{QRectF(expected)});
+        QCOMPARE(device.texts.size(), 16);
+        const RecordedText individuals = device.texts[11];
+        QCOMPARE(individuals.text, QString("Individuals: 200"));
+        const QRect expected(individuals.topLeft.toPoint() + QPoint(0, line), QSize(410, 200));
+        QCOMPARE(drawn, QList<QRect>{expected});
+        QCOMPARE(device.rectangles, QList<QRectF>{QRectF(expected)});
 
-            const RecordedText next = device.texts[12];
-            QCOMPARE(next.text, QString("F3"));
-            QCOMPARE(next.topLeft.y(), individuals.topLeft.y() + 200 + line);
-            QCOMPARE(next.font.family(), QString("Times New Roman"));
-            QCOMPARE(next.font.pointSize(), 12);
-        }
+        const RecordedText next = device.texts[12];
+        QCOMPARE(next.text, QString("F3"));
+        QCOMPARE(next.topLeft.y(), individuals.topLeft.y() + 200 + line);
+        QCOMPARE(next.font.family(), QString("Times New Roman"));
+        QCOMPARE(next.font.pointSize(), 12);
     }
 
     // Whatever does not fit above the bottom margin continues on the next page at the top
     // margin: every line once, in order, none below the margin.
-    void PaginationKeepsEveryLine_data() {
-        QTest::addColumn<bool>("printing");
-        QTest::newRow("printing") << true;
-        QTest::newRow("preview") << false;
-    }
-
     void PaginationKeepsEveryLine() {
-        QFETCH(bool, printing);
         ReportData report = LongExperiment(60);
         report.jars = {{"Jar 1", 4}, {"Jar 2", 9}};
         int pages = 0;
-        Render(report, printing, 0, &pages);
+        Render(report, 0, &pages);
         QVERIFY(pages >= 3);
 
-        const int top = printing ? 200 : 20;
-        const int bottom = PageSize(printing).height() - top;
-        RecordingPaintDevice metrics(PageSize(printing), Resolution(printing));
+        const int top = 200;
+        const int bottom = PageSize.height() - top;
+        RecordingPaintDevice metrics(PageSize, ReportResolution);
         QStringList lines;
         for (int page = 0; page < pages; ++page) {
-            const Recording device = Render(report, printing, page);
+            const Recording device = Render(report, page);
             QVERIFY(!device.texts.isEmpty());
             // Each further page starts with a whole generation or the jars' heading.
             if (page > 0) {
@@ -279,7 +257,45 @@ private slots:
             lines << device.Texts();
         }
         QCOMPARE(lines, ReportLines(report));
-        QVERIFY(Render(report, printing, pages).texts.isEmpty());
+        QVERIFY(Render(report, pages).texts.isEmpty());
+    }
+
+    // On a canvas of another resolution scaled to the report's page (the preview window), the
+    // same lines fall at the same places of the page at the same size, and break into the same
+    // pages.
+    void TheLayoutIsTheSameAtEveryResolution_data() {
+        QTest::addColumn<int>("dotsPerInch");
+        for (int dotsPerInch : {72, 96, 144, 600})
+            QTest::newRow(qPrintable(QString("%1 dpi").arg(dotsPerInch))) << dotsPerInch;
+    }
+
+    void TheLayoutIsTheSameAtEveryResolution() {
+        QFETCH(int, dotsPerInch);
+        ReportData report = LongExperiment(30);
+        report.jars = {{"Jar 1", 4}};
+        int pages = 0;
+        Render(report, 0, &pages);
+        QVERIFY(pages >= 2);
+        const double scale = double(dotsPerInch) / ReportResolution;
+        for (int page = 0; page <= pages; ++page) {
+            const Recording expected = Render(report, page);
+            RecordingPaintDevice device(PageSize * scale, dotsPerInch);
+            QPainter canvas(&device);
+            canvas.scale(scale, scale);
+            QCOMPARE(RenderReport(canvas, report, PageSize.height(), page), pages);
+            canvas.end();
+            const QList<RecordedText>& shown = device.recording.texts;
+            QCOMPARE(device.recording.Texts(), expected.Texts());
+            for (int line = 0; line < shown.size(); ++line) {
+                const RecordedText& text = shown[line];
+                const QPointF place = expected.texts[line].topLeft * scale;
+                QVERIFY2(qAbs(text.topLeft.x() - place.x()) < 0.01 &&
+                             qAbs(text.topLeft.y() - place.y()) < 1.0,
+                         qPrintable(text.text));
+                QCOMPARE(text.font.pointSizeF() * dotsPerInch,
+                         expected.texts[line].font.pointSizeF() * ReportResolution);
+            }
+        }
     }
 
     // A chart generation that does not fit below the text moves to the next page whole; a
@@ -310,16 +326,16 @@ private slots:
         chart.chartSize = QSize(1000, chartHeight);
         chart.drawChart = [&drawn](QPainter&, const QRect& area) { drawn.append(area); };
         const ReportData report{"Tall chart", {Parental(), chart}, {{"Jar 1", 1}}};
-        RecordingPaintDevice metrics(PageSize(true), ReportResolution);
+        RecordingPaintDevice metrics(PageSize, ReportResolution);
         const int line = LineHeight(12, true, &metrics);
 
         int count = 0;
-        Render(report, true, 0, &count);
+        Render(report, 0, &count);
         QCOMPARE(count, pages);
         QVERIFY(drawn.isEmpty());
-        QCOMPARE(Render(report, true, 1).Texts(), chartPageTexts);
+        QCOMPARE(Render(report, 1).Texts(), chartPageTexts);
         QCOMPARE(drawn, QList<QRect>{QRect(400, 200 + linesAboveChart * line, 1000, chartHeight)});
-        const QStringList last = Render(report, true, pages - 1).Texts();
+        const QStringList last = Render(report, pages - 1).Texts();
         QCOMPARE(last.mid(last.size() - 2), QStringList({"COUNTING JARS", "Jar 1: 1"}));
     }
 

@@ -1,5 +1,6 @@
-// The drawn fly: eye colours, a mutant differs, textures in several views at once and none
-// leaked, the OpenGL state the model leaves, a fly with parts missing.
+// The drawn fly: eye colours, a black body, the background through the wings, a mutant differs,
+// textures in several views at once and none leaked, the fixed OpenGL state of a view and the
+// state the model leaves, a fly with parts missing.
 
 #include "ViewTests.h"
 #include "fly/Error.h"
@@ -12,6 +13,7 @@
 #include <QOpenGLContext>
 #include <QTemporaryDir>
 #include <QTest>
+#include <array>
 #include <memory>
 
 namespace {
@@ -31,6 +33,12 @@ class FlyRenderingTest : public QObject {
     }
 
     static QImage Picture(const CDrosophila& fly) { return FlyView(fly)->grabFramebuffer(); }
+
+    static QImage Picture(const CDrosophila& fly, const RgbColour& background) {
+        auto view = FlyView(fly);
+        view->SetBackgroundSource([background] { return background; });
+        return view->grabFramebuffer();
+    }
 
     static bool Reddish(QRgb pixel) {
         return qRed(pixel) > 2 * qGreen(pixel) + 20 && qRed(pixel) > 2 * qBlue(pixel) + 20;
@@ -80,6 +88,111 @@ private slots:
             }
         }
         QVERIFY(greyEyePixels > 100);
+    }
+
+    // The body colour multiplies the body's textures: a black fly is darker wherever it differs
+    // from the wild type, on exactly the same background.
+    void aBlackFlyIsDarkerOnTheSameBackground() {
+        const QImage wild = Picture(viewtests::Fly({}));
+        const QImage black = Picture(viewtests::Fly({"b"}));
+        QCOMPARE(black.size(), wild.size());
+        const QRgb background = wild.pixel(0, 0);
+        int darker = 0;
+        long long wildGrey = 0, blackGrey = 0;
+        for (int y = 0; y < wild.height(); ++y) {
+            for (int x = 0; x < wild.width(); ++x) {
+                const QRgb before = wild.pixel(x, y), after = black.pixel(x, y);
+                const QString where = QString("%1,%2").arg(x).arg(y);
+                QVERIFY2((before == background) == (after == background), qPrintable(where));
+                if (before == after)
+                    continue;
+                QVERIFY2(qGray(after) <= qGray(before), qPrintable(where));
+                darker += qGray(after) < qGray(before) ? 1 : 0;
+                wildGrey += qGray(before);
+                blackGrey += qGray(after);
+            }
+        }
+        QVERIFY(darker > 2000);
+        // Grey 0.4 on the body, less where the eyes and wings keep their own colours.
+        QVERIFY(blackGrey < wildGrey * 6 / 10);
+    }
+
+    // The wings multiply whatever lies behind them: where a wing lies over the background alone
+    // (bare with vestigial wings), its pixels have the background's hue and no other.
+    void theBackgroundShowsThroughAWing() {
+        const RgbColour green = {0.0f, 1.0f, 0.0f}, blue = {0.0f, 0.0f, 1.0f};
+        const QImage onGreen = Picture(viewtests::Fly({}), green);
+        const QImage onBlue = Picture(viewtests::Fly({}), blue);
+        const QImage vestigial = Picture(viewtests::Fly({"vg"}), green);
+        int wing = 0;
+        for (int y = 0; y < onGreen.height(); ++y) {
+            for (int x = 0; x < onGreen.width(); ++x) {
+                const QRgb g = onGreen.pixel(x, y), b = onBlue.pixel(x, y);
+                // White texels leave the background as it is.
+                if (vestigial.pixel(x, y) != qRgb(0, 255, 0) || g == qRgb(0, 255, 0))
+                    continue;
+                ++wing;
+                const QString where = QString("%1,%2").arg(x).arg(y);
+                QVERIFY2(qRed(g) == 0 && qBlue(g) == 0 && qGreen(g) < 255, qPrintable(where));
+                QVERIFY2(qRed(b) == 0 && qGreen(b) == 0 && qBlue(b) < 255, qPrintable(where));
+                QVERIFY2(std::abs(qGreen(g) - qBlue(b)) <= 40, qPrintable(where));
+            }
+        }
+        QVERIFY(wing > 200);
+    }
+
+    // The state the view sets up once and no paint changes, read back from the context.
+    void theViewsFixedStateIsSetUp_data() {
+        QTest::addColumn<bool>("withFly");
+        QTest::newRow("set up, empty") << false;
+        QTest::newRow("after painting a fly") << true;
+    }
+
+    void theViewsFixedStateIsSetUp() {
+        QFETCH(bool, withFly);
+        MicroscopeView view(MicroscopeView::Config::Laboratory());
+        view.resize(Size, Size);
+        view.show();
+        if (withFly)
+            view.ShowFly(viewtests::Fly({}));
+        view.grabFramebuffer();
+        view.makeCurrent();
+        const auto integer = [](GLenum name) {
+            GLint value = -1;
+            glGetIntegerv(name, &value);
+            return value;
+        };
+        const auto light = [](GLenum name) {
+            std::array<GLfloat, 4> value{};
+            glGetLightfv(GL_LIGHT0, name, value.data());
+            return value;
+        };
+        QCOMPARE(integer(GL_BLEND_SRC), GLint(GL_DST_COLOR));
+        QCOMPARE(integer(GL_BLEND_DST), GLint(GL_ZERO));
+        QVERIFY(!glIsEnabled(GL_BLEND));
+        QCOMPARE(light(GL_AMBIENT), (std::array<GLfloat, 4>{0.2f, 0.2f, 0.2f, 1.0f}));
+        QCOMPARE(light(GL_DIFFUSE), (std::array<GLfloat, 4>{0.9f, 0.9f, 0.9f, 1.0f}));
+        // In eye coordinates: given while the model-view matrix was the identity.
+        QCOMPARE(light(GL_POSITION), (std::array<GLfloat, 4>{10.0f, 10.0f, 10.0f, 1.0f}));
+        QVERIFY(glIsEnabled(GL_LIGHTING));
+        QVERIFY(glIsEnabled(GL_LIGHT0));
+        QVERIFY(glIsEnabled(GL_COLOR_MATERIAL));
+        QCOMPARE(integer(GL_COLOR_MATERIAL_FACE), GLint(GL_FRONT_AND_BACK));
+        QCOMPARE(integer(GL_COLOR_MATERIAL_PARAMETER), GLint(GL_AMBIENT_AND_DIFFUSE));
+        QVERIFY(glIsEnabled(GL_DEPTH_TEST));
+        QVERIFY(glIsEnabled(GL_TEXTURE_2D));
+        // The rest keeps the defaults: both sides drawn and lit one-sided, texels multiplied.
+        QVERIFY(!glIsEnabled(GL_CULL_FACE));
+        QVERIFY(!glIsEnabled(GL_FOG));
+        QCOMPARE(integer(GL_LIGHT_MODEL_TWO_SIDE), GLint(GL_FALSE));
+        GLint environment = -1;
+        glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &environment);
+        QCOMPARE(environment, GLint(GL_MODULATE));
+        std::array<GLint, 4> viewport{};
+        glGetIntegerv(GL_VIEWPORT, viewport.data());
+        const int side = qRound(Size * view.devicePixelRatioF());
+        QCOMPARE(viewport, (std::array<GLint, 4>{0, 0, side, side}));
+        view.doneCurrent();
     }
 
     void aVestigialFlyDiffersFromAWildOne() {
