@@ -3,7 +3,6 @@
 #include "fly/Error.h"
 #include "genetics/Random.h"
 
-#include <cmath>
 #include <utility>
 
 void SwapAlleles(std::string& a, std::string& b) {
@@ -53,13 +52,6 @@ int CrossOverThreshold(float resolution) {
     return cachedThreshold;
 }
 
-// Whether every step of `resolution` moves a 32-bit position between start and last. Floats
-// are spaced widest at the ends of that range, so checking both ends is enough.
-bool StepsAlwaysMove(float start, float last, float resolution) {
-    const float beforeLast = std::nextafter(last, start);
-    return start + resolution != start && beforeLast + resolution != beforeLast;
-}
-
 } // namespace
 
 void CChromosomePair::CrossOver(const float* positions, float resolution, float minDistance) {
@@ -68,8 +60,6 @@ void CChromosomePair::CrossOver(const float* positions, float resolution, float 
     float last = 0.0f;
     for (int slot = 0; slot < loci_ && positions[slot] >= 0; ++slot)
         last = positions[slot];
-    if (positions[0] < last && !StepsAlwaysMove(positions[0], last, resolution))
-        return;
 
     // A step crosses over exactly when the drawn value is below this threshold (Chance).
     const int threshold = CrossOverThreshold(resolution);
@@ -77,6 +67,7 @@ void CChromosomePair::CrossOver(const float* positions, float resolution, float 
     std::vector<std::string>& second = homologs_[1].alleles;
     float pos = positions[0];
     while (pos < last) {
+        const float step = pos;
         if (RandomNext() < threshold) [[unlikely]] {
             for (int slot = 0; slot < loci_; ++slot)
                 if (positions[slot] >= pos)
@@ -84,6 +75,8 @@ void CChromosomePair::CrossOver(const float* positions, float resolution, float 
             pos += minDistance;
         }
         pos += resolution;
+        if (pos == step) [[unlikely]]
+            return; // a 32-bit position this large swallows the step: the walk would stall
     }
 }
 

@@ -48,8 +48,8 @@ public:
     // map units crosses over with a chance of `resolution` percent and exchanges every slot at or
     // beyond the step; after a crossover `minDistance` map units are skipped. A resolution of 0
     // or less, or a negative minDistance, would never end: then nothing is exchanged. So would a
-    // step too small to move a 32-bit position somewhere on the map: then nothing is exchanged
-    // either.
+    // step too small to move the 32-bit position where it stands: the walk ends with that step
+    // (its draw made, no crossover beyond it).
     void CrossOver(const float* positions, float resolution, float minDistance);
 
     int loci() const { return loci_; }

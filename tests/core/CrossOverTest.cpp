@@ -164,14 +164,59 @@ TEST(CrossOver, ParametersThatWouldNeverEndMakeNoCrossover) {
     }
 }
 
-TEST(CrossOver, StepsTooSmallToMoveThePositionMakeNoCrossover) {
-    // 1e-6 map units vanish when added to 20 as a 32-bit float: the walk would stall there.
-    const float positions[3] = {0.0f, 20.0f, 40.0f};
-    CChromosomePair pair = MarkedPair(3);
-    RandomScript script({0, 0, 0});
-    pair.CrossOver(positions, 1e-6f, 0.0f);
-    EXPECT_EQ(script.Remaining(), 3u);
-    EXPECT_EQ(Origins(pair), "AAA");
+TEST(CrossOver, WalkEndsAtTheFirstStepThatDoesNotMove) {
+    // 2^-18 map units is half the spacing of 32-bit floats from 64 on, and 64 + 2^-18 rounds
+    // back to 64: the step there keeps its draw and the walk ends. From 63.5 the walk takes
+    // 2^17 moving steps to reach 64.
+    const float step = std::ldexp(1.0f, -18);
+    const struct {
+        float first;
+        int quietSteps;
+        int lastDraw;
+        const char* origins;
+    } cases[] = {
+        {64.0f, 0, 20000, "AAA"},
+        {64.0f, 0, 0, "BBB"},       // a crossover at 64 itself exchanges every locus
+        {63.5f, 1 << 17, 0, "ABB"}, // at 64: the loci at 64.5 and 70 are exchanged
+        {63.5f, 1 << 17, 20000, "AAA"},
+    };
+    for (const auto& c : cases) {
+        const float positions[3] = {c.first, c.first + 1.0f, 70.0f};
+        std::vector<int> values(c.quietSteps, 20000);
+        values.push_back(c.lastDraw);
+        values.push_back(0); // never drawn: the walk has ended
+        RandomScript script(values);
+        CChromosomePair pair = MarkedPair(3);
+        pair.CrossOver(positions, step, 0.0f);
+        EXPECT_EQ(script.Remaining(), 1u) << c.first;
+        EXPECT_EQ(Origins(pair), c.origins) << c.first;
+    }
+}
+
+TEST(CrossOver, WalksEndOnEveryMapAtResolutionsThatStall) {
+    // Half-spacing steps stall on chromosome 2 at 64 (2^-18), on the X, chromosome 2 and
+    // chromosome 3 at 32 (2^-19). With no minimum distance crossovers do not move the walk, so it
+    // draws once per step up to and including the stalled one.
+    for (int exponent : {-18, -19}) {
+        const float resolution = std::ldexp(1.0f, exponent);
+        for (int chromosome = 0; chromosome < PairCount; ++chromosome) {
+            const float* positions = MapPositions[chromosome];
+            float last = 0.0f;
+            for (int slot = 0; slot < LociPerChromosome && positions[slot] >= 0; ++slot)
+                last = positions[slot];
+            std::uint64_t steps = 0;
+            for (float pos = positions[0]; pos < last; pos += resolution) {
+                ++steps;
+                if (pos + resolution == pos)
+                    break;
+            }
+            CChromosomePair pair = MarkedPair();
+            const std::uint64_t before = RandomDrawCount();
+            pair.CrossOver(positions, resolution, 0.0f);
+            EXPECT_EQ(RandomDrawCount() - before, steps)
+                << "2^" << exponent << ", chromosome " << chromosome;
+        }
+    }
 }
 
 TEST(CrossOver, FineResolutionWalksEveryStep) {
