@@ -5,6 +5,7 @@
 // chromosome its allele texts. Copies between chromosomes are deep and go through Assign.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,12 @@ private:
     CChromosome homologs_[2];
     int loci_;
 };
+
+// The walk of CrossOver without the exchange: draws exactly as CrossOver does and calls
+// onCrossover with the walk position of each crossover, in walk order. A slot has changed
+// homolog after the walk when an odd number of these positions is at or below its own.
+void WalkCrossOvers(const float* positions, int loci, float resolution, float minDistance,
+                    const std::function<void(float)>& onCrossover);
 
 // A haploid set: one chromosome per chromosome pair of the parent, in pair order.
 class CGamete {

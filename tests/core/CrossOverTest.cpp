@@ -2,8 +2,10 @@
 #include "genetics/Genetic.h"
 #include "genetics/Random.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -35,6 +37,27 @@ int QuietSteps(const float* positions, float resolution) {
     for (float pos = positions[0]; pos < last; pos += resolution)
         ++steps;
     return steps;
+}
+
+// The walk written out one float addition per step, to compare CrossOver with.
+void StepByStepWalk(CChromosomePair& pair, const float* positions, float resolution,
+                    float minDistance) {
+    float last = 0.0f;
+    for (int slot = 0; slot < pair.loci() && positions[slot] >= 0; ++slot)
+        last = positions[slot];
+    const int threshold = ChanceThreshold(resolution);
+    for (float pos = positions[0]; pos < last;) {
+        const float step = pos;
+        if (RandomNext() < threshold) {
+            for (int slot = 0; slot < pair.loci(); ++slot)
+                if (positions[slot] >= pos)
+                    SwapAlleles(pair.GetChr(0)->alleles[slot], pair.GetChr(1)->alleles[slot]);
+            pos += minDistance;
+        }
+        pos += resolution;
+        if (pos == step)
+            break;
+    }
 }
 
 TEST(CrossOver, HugeResolutionCrossesAtEveryStep) {
@@ -235,6 +258,58 @@ TEST(CrossOver, FineResolutionWalksEveryStep) {
     pair.CrossOver(positions, 0.0005f, 10.0f);
     EXPECT_EQ(script.Remaining(), 1u);
     EXPECT_EQ(Origins(pair), "AAAAABA");
+}
+
+TEST(CrossOver, MatchesTheWalkOfOneAdditionPerStep) {
+    // Random maps and parameters, among them steps that tie halfway between two float spacings
+    // (rounded to even, alternating or stalling) and maps that start at 0 or hold no locus.
+    std::mt19937 random(1912);
+    const auto uniform = [&](double low, double high) {
+        return std::uniform_real_distribution<double>(low, high)(random);
+    };
+    for (int trial = 0; trial < 600; ++trial) {
+        const int loci = 1 + trial % 7;
+        float resolution;
+        switch (trial % 4) {
+        case 0:
+            resolution = std::ldexp(static_cast<float>(1 + 2 * (trial % 5)), -16 - trial % 6);
+            break;
+        case 1:
+            resolution = static_cast<float>(std::exp(uniform(std::log(1e-4), std::log(200.0))));
+            break;
+        case 2:
+            resolution = static_cast<float>(uniform(0.01, 0.2));
+            break;
+        default:
+            resolution = 0.04f;
+        }
+        // At most some 10^5 steps.
+        const double span = std::min(90.0, 1e5 * resolution);
+        std::vector<float> positions(loci, -1.0f);
+        const int used = trial % 23 == 0 ? 0 : loci;
+        double pos = trial % 3 == 0 ? 0.0 : uniform(0, 100 - span);
+        const double end = pos + span;
+        for (int slot = 0; slot < used; ++slot) {
+            positions[slot] = static_cast<float>(pos);
+            pos = uniform(pos, end);
+        }
+        const float minDistance = trial % 2 ? 0.0f : static_cast<float>(uniform(0, 20));
+
+        CChromosomePair expected = MarkedPair(loci);
+        RandomSeed(trial);
+        const std::uint64_t before = RandomDrawCount();
+        StepByStepWalk(expected, positions.data(), resolution, minDistance);
+        const std::uint64_t draws = RandomDrawCount() - before;
+
+        CChromosomePair pair = MarkedPair(loci);
+        RandomSeed(trial);
+        pair.CrossOver(positions.data(), resolution, minDistance);
+        SCOPED_TRACE(testing::Message() << "trial " << trial << ", resolution " << resolution
+                                        << ", minimum distance " << minDistance);
+        EXPECT_EQ(RandomDrawCount() - before, 2 * draws);
+        EXPECT_EQ(pair.GetChr(0)->alleles, expected.GetChr(0)->alleles);
+        EXPECT_EQ(pair.GetChr(1)->alleles, expected.GetChr(1)->alleles);
+    }
 }
 
 } // namespace
