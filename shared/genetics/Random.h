@@ -35,9 +35,7 @@ struct Generator {
     const int* scriptEnd = nullptr;
 };
 extern Generator generator;
-} // namespace random_detail
 
-namespace random_detail {
 inline constexpr std::uint64_t Weyl = 0x9e3779b97f4a7c15ULL;
 
 // SplitMix64: a Weyl sequence through a 64-bit finaliser; the 15-bit value is its top bits.
