@@ -19,6 +19,7 @@
 #include <QCloseEvent>
 #include <QDrag>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -45,6 +46,8 @@ constexpr int FirstGenerationTop = 40;
 constexpr int GenerationLeft = 20;
 constexpr int GenerationGap = 20;
 constexpr int NewFrameHeight = 100;
+// Milliseconds between two redraws of the breeding progress bar.
+constexpr int ProgressInterval = 40;
 // A dragged fly; the drag carries its label, the fly itself is the window's CurrentFly.
 const QString FlyMimeType = "application/x-genotrix-fly";
 
@@ -350,16 +353,21 @@ TGeneration* TExperimentForm::BreedGeneration(int count, const QString& name, Ge
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     try {
         int shown = 0;
+        QElapsedTimer sinceShown;
+        sinceShown.start();
         for (int i = 0; i < count; ++i) {
             auto child = std::make_unique<CDrosophila>();
             child->Fertilize(*mother->Fly, *father->Fly);
             if (DrosophilaIcon* icon = generation->AddFly(DrosIcon, std::move(child)))
                 AttachFlyHandlers(icon);
-            // The bar is redrawn only when its whole percentage changes.
+            // The bar is redrawn only when its whole percentage changes, and at most 25 times a
+            // second: each redraw is synchronous, and a hundred of them cost a tenth or more of a
+            // fast breeding.
             const int percent = static_cast<int>(static_cast<double>(i) / count * 100);
-            if (percent != shown) {
+            if (percent != shown && sinceShown.elapsed() >= ProgressInterval) {
                 shown = percent;
                 status.ProgressBar->setValue(percent);
+                sinceShown.restart();
             }
         }
     } catch (...) {

@@ -41,6 +41,16 @@ template <typename Visit> void ForEachAllele(Visit visit) {
                     visit(pair, slot, homolog, index++);
 }
 
+// Allele texts are bytes of the platform's 8-bit character set. Latin-1 maps every byte to one
+// character and back, so a token of any bytes survives loading, editing and saving unchanged.
+QString AlleleText(const std::string& allele) {
+    return QString::fromLatin1(allele);
+}
+
+std::string AlleleBytes(const QString& text) {
+    return text.toLatin1().toStdString();
+}
+
 void SetTextColour(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, colour);
@@ -160,6 +170,7 @@ void TForm1::CreateAlleleLabels() {
     const QFont font("Arial", 10, QFont::Bold);
     ForEachAllele([&](int pair, int slot, int homolog, int) {
         auto* label = new QLabel(centralWidget());
+        label->setTextFormat(Qt::PlainText);
         label->setFont(font);
         label->move(Karyotype::LabelPosition(pair, homolog, slot));
         label->setMouseTracking(true);
@@ -172,7 +183,7 @@ void TForm1::GenomeToLabels() {
     ForEachAllele([this](int pair, int slot, int homolog, int index) {
         const std::string& allele = Organism.GetPair(pair)->GetChr(homolog)->alleles[slot];
         QLabel* label = AlleleLabels[index];
-        label->setText(allele == "-" ? QString() : QString::fromStdString(allele));
+        label->setText(allele == "-" ? QString() : AlleleText(allele));
         label->adjustSize();
     });
 }
@@ -181,7 +192,7 @@ void TForm1::LabelsToGenome() {
     ForEachAllele([this](int pair, int slot, int homolog, int index) {
         const QString text = AlleleLabels[index]->text();
         Organism.GetPair(pair)->GetChr(homolog)->alleles[slot] =
-            text.isEmpty() ? "-" : text.toStdString();
+            text.isEmpty() ? "-" : AlleleBytes(text);
     });
     try {
         Panel->ShowFly(Organism);
@@ -300,6 +311,7 @@ void TForm1::Backgroundcolor1Click() {
 void TForm1::Togglefullscreen1Click() {
     if (FullScreen || !Preview->isChecked()) {
         FullScreen = false;
+        setWindowFlag(Qt::WindowMaximizeButtonHint, false);
         showNormal();
         ArrangeNormal();
     } else {
@@ -312,6 +324,8 @@ void TForm1::Togglefullscreen1Click() {
         MaleBtn->hide();
         FemaleBtn->hide();
         ArrangeFullScreen();
+        // Window managers maximise only windows that say they can be maximised.
+        setWindowFlag(Qt::WindowMaximizeButtonHint, true);
         showMaximized();
     }
 }

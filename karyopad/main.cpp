@@ -1,10 +1,8 @@
+#include "Application.h"
 #include "Unit1.h"
 
-#include <QApplication>
-
 int main(int argc, char* argv[]) {
-    QApplication application(argc, argv);
-    QApplication::setApplicationName("Cromosome Editor");
+    TKaryopadApplication application(argc, argv);
     TForm1 form(QApplication::applicationDirPath(), QApplication::arguments());
     form.show();
     return application.exec();

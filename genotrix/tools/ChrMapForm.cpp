@@ -29,7 +29,7 @@ struct ChromosomeShape {
 // column lie on its chromosome; the pinches fall between labels.
 constexpr ChromosomeShape Chromosomes[] = {
     {"XY/XX", 52, 98, 318, 304},
-    {"II", 144, 98, 374, 226},
+    {"II", 144, 98, 374, 279},
     {"III", 238, 98, 322, 242},
     {"IV", 332, 98, 172, 110},
 };

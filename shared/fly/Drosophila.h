@@ -69,8 +69,9 @@ public:
     // A blank fly: every slot "-", every type 0, sex undefined.
     CDrosophila();
 
-    // Each pair is copied, a female's copy crosses over along MapPositions, then one homolog is
-    // drawn. The fly itself is never changed.
+    // As if each pair were copied, a female's copy crossed over along MapPositions and one
+    // homolog of the copy were drawn: the same draws in the same order give the same gamete. The
+    // fly itself is never changed.
     std::unique_ptr<CGamete> MakeGamete() const override;
 };
 

@@ -5,6 +5,7 @@
 // chromosome its allele texts. Copies between chromosomes are deep and go through Assign.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,8 +49,8 @@ public:
     // map units crosses over with a chance of `resolution` percent and exchanges every slot at or
     // beyond the step; after a crossover `minDistance` map units are skipped. A resolution of 0
     // or less, or a negative minDistance, would never end: then nothing is exchanged. So would a
-    // step too small to move a 32-bit position somewhere on the map: then nothing is exchanged
-    // either.
+    // step too small to move the 32-bit position where it stands: the walk ends with that step
+    // (its draw made, no crossover beyond it).
     void CrossOver(const float* positions, float resolution, float minDistance);
 
     int loci() const { return loci_; }
@@ -58,6 +59,12 @@ private:
     CChromosome homologs_[2];
     int loci_;
 };
+
+// The walk of CrossOver without the exchange: draws exactly as CrossOver does and calls
+// onCrossover with the walk position of each crossover, in walk order. A slot has changed
+// homolog after the walk when an odd number of these positions is at or below its own.
+void WalkCrossOvers(const float* positions, int loci, float resolution, float minDistance,
+                    const std::function<void(float)>& onCrossover);
 
 // A haploid set: one chromosome per chromosome pair of the parent, in pair order.
 class CGamete {

@@ -35,19 +35,47 @@ struct Generator {
     const int* scriptEnd = nullptr;
 };
 extern Generator generator;
+
+inline constexpr std::uint64_t Weyl = 0x9e3779b97f4a7c15ULL;
+
+// SplitMix64: a Weyl sequence through a 64-bit finaliser; the 15-bit value is its top bits.
+inline int Value(std::uint64_t state) {
+    std::uint64_t z = state;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return static_cast<int>((z ^ (z >> 31)) >> 49);
+}
 } // namespace random_detail
 
-// The next generator value, 0..32767. Every draw goes through here, one value per draw.
+// The next generator value, 0..32767. Every draw goes through here or through RandomFirstBelow,
+// one value per draw.
 inline int RandomNext() {
     random_detail::Generator& g = random_detail::generator;
     ++g.draws;
     if (g.script != g.scriptEnd) [[unlikely]]
         return *g.script++;
-    // SplitMix64: a Weyl sequence through a 64-bit finaliser; the 15-bit value is its top bits.
-    std::uint64_t z = (g.state += 0x9e3779b97f4a7c15ULL);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return static_cast<int>((z ^ (z >> 31)) >> 49);
+    return random_detail::Value(g.state += random_detail::Weyl);
+}
+
+// Draws like up to `count` calls of RandomNext, stopping after the first value below
+// `threshold`; returns that value's index, or `count` when none was below. The walk of
+// crossing-over spends nearly all its time here, so the generator is kept in registers.
+inline std::int64_t RandomFirstBelow(int threshold, std::int64_t count) {
+    random_detail::Generator& g = random_detail::generator;
+    std::int64_t i = 0;
+    for (; i < count && g.script != g.scriptEnd; ++i)
+        if (RandomNext() < threshold)
+            return i;
+    std::uint64_t state = g.state;
+    const std::int64_t start = i;
+    for (; i < count; ++i) {
+        state += random_detail::Weyl;
+        if (random_detail::Value(state) < threshold)
+            break;
+    }
+    g.state = state;
+    g.draws += static_cast<std::uint64_t>((i < count ? i + 1 : count) - start);
+    return i;
 }
 
 // Test seam: while alive, the generator returns the given values (each 0..32767) first, in

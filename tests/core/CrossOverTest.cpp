@@ -2,8 +2,10 @@
 #include "genetics/Genetic.h"
 #include "genetics/Random.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -35,6 +37,27 @@ int QuietSteps(const float* positions, float resolution) {
     for (float pos = positions[0]; pos < last; pos += resolution)
         ++steps;
     return steps;
+}
+
+// The walk written out one float addition per step, to compare CrossOver with.
+void StepByStepWalk(CChromosomePair& pair, const float* positions, float resolution,
+                    float minDistance) {
+    float last = 0.0f;
+    for (int slot = 0; slot < pair.loci() && positions[slot] >= 0; ++slot)
+        last = positions[slot];
+    const int threshold = ChanceThreshold(resolution);
+    for (float pos = positions[0]; pos < last;) {
+        const float step = pos;
+        if (RandomNext() < threshold) {
+            for (int slot = 0; slot < pair.loci(); ++slot)
+                if (positions[slot] >= pos)
+                    SwapAlleles(pair.GetChr(0)->alleles[slot], pair.GetChr(1)->alleles[slot]);
+            pos += minDistance;
+        }
+        pos += resolution;
+        if (pos == step)
+            break;
+    }
 }
 
 TEST(CrossOver, HugeResolutionCrossesAtEveryStep) {
@@ -164,14 +187,59 @@ TEST(CrossOver, ParametersThatWouldNeverEndMakeNoCrossover) {
     }
 }
 
-TEST(CrossOver, StepsTooSmallToMoveThePositionMakeNoCrossover) {
-    // 1e-6 map units vanish when added to 20 as a 32-bit float: the walk would stall there.
-    const float positions[3] = {0.0f, 20.0f, 40.0f};
-    CChromosomePair pair = MarkedPair(3);
-    RandomScript script({0, 0, 0});
-    pair.CrossOver(positions, 1e-6f, 0.0f);
-    EXPECT_EQ(script.Remaining(), 3u);
-    EXPECT_EQ(Origins(pair), "AAA");
+TEST(CrossOver, WalkEndsAtTheFirstStepThatDoesNotMove) {
+    // 2^-18 map units is half the spacing of 32-bit floats from 64 on, and 64 + 2^-18 rounds
+    // back to 64: the step there keeps its draw and the walk ends. From 63.5 the walk takes
+    // 2^17 moving steps to reach 64.
+    const float step = std::ldexp(1.0f, -18);
+    const struct {
+        float first;
+        int quietSteps;
+        int lastDraw;
+        const char* origins;
+    } cases[] = {
+        {64.0f, 0, 20000, "AAA"},
+        {64.0f, 0, 0, "BBB"},       // a crossover at 64 itself exchanges every locus
+        {63.5f, 1 << 17, 0, "ABB"}, // at 64: the loci at 64.5 and 70 are exchanged
+        {63.5f, 1 << 17, 20000, "AAA"},
+    };
+    for (const auto& c : cases) {
+        const float positions[3] = {c.first, c.first + 1.0f, 70.0f};
+        std::vector<int> values(c.quietSteps, 20000);
+        values.push_back(c.lastDraw);
+        values.push_back(0); // never drawn: the walk has ended
+        RandomScript script(values);
+        CChromosomePair pair = MarkedPair(3);
+        pair.CrossOver(positions, step, 0.0f);
+        EXPECT_EQ(script.Remaining(), 1u) << c.first;
+        EXPECT_EQ(Origins(pair), c.origins) << c.first;
+    }
+}
+
+TEST(CrossOver, WalksEndOnEveryMapAtResolutionsThatStall) {
+    // Half-spacing steps stall on chromosome 2 at 64 (2^-18), on the X, chromosome 2 and
+    // chromosome 3 at 32 (2^-19). With no minimum distance crossovers do not move the walk, so it
+    // draws once per step up to and including the stalled one.
+    for (int exponent : {-18, -19}) {
+        const float resolution = std::ldexp(1.0f, exponent);
+        for (int chromosome = 0; chromosome < PairCount; ++chromosome) {
+            const float* positions = MapPositions[chromosome];
+            float last = 0.0f;
+            for (int slot = 0; slot < LociPerChromosome && positions[slot] >= 0; ++slot)
+                last = positions[slot];
+            std::uint64_t steps = 0;
+            for (float pos = positions[0]; pos < last; pos += resolution) {
+                ++steps;
+                if (pos + resolution == pos)
+                    break;
+            }
+            CChromosomePair pair = MarkedPair();
+            const std::uint64_t before = RandomDrawCount();
+            pair.CrossOver(positions, resolution, 0.0f);
+            EXPECT_EQ(RandomDrawCount() - before, steps)
+                << "2^" << exponent << ", chromosome " << chromosome;
+        }
+    }
 }
 
 TEST(CrossOver, FineResolutionWalksEveryStep) {
@@ -190,6 +258,58 @@ TEST(CrossOver, FineResolutionWalksEveryStep) {
     pair.CrossOver(positions, 0.0005f, 10.0f);
     EXPECT_EQ(script.Remaining(), 1u);
     EXPECT_EQ(Origins(pair), "AAAAABA");
+}
+
+TEST(CrossOver, MatchesTheWalkOfOneAdditionPerStep) {
+    // Random maps and parameters, among them steps that tie halfway between two float spacings
+    // (rounded to even, alternating or stalling) and maps that start at 0 or hold no locus.
+    std::mt19937 random(1912);
+    const auto uniform = [&](double low, double high) {
+        return std::uniform_real_distribution<double>(low, high)(random);
+    };
+    for (int trial = 0; trial < 600; ++trial) {
+        const int loci = 1 + trial % 7;
+        float resolution;
+        switch (trial % 4) {
+        case 0:
+            resolution = std::ldexp(static_cast<float>(1 + 2 * (trial % 5)), -16 - trial % 6);
+            break;
+        case 1:
+            resolution = static_cast<float>(std::exp(uniform(std::log(1e-4), std::log(200.0))));
+            break;
+        case 2:
+            resolution = static_cast<float>(uniform(0.01, 0.2));
+            break;
+        default:
+            resolution = 0.04f;
+        }
+        // At most some 10^5 steps.
+        const double span = std::min(90.0, 1e5 * resolution);
+        std::vector<float> positions(loci, -1.0f);
+        const int used = trial % 23 == 0 ? 0 : loci;
+        double pos = trial % 3 == 0 ? 0.0 : uniform(0, 100 - span);
+        const double end = pos + span;
+        for (int slot = 0; slot < used; ++slot) {
+            positions[slot] = static_cast<float>(pos);
+            pos = uniform(pos, end);
+        }
+        const float minDistance = trial % 2 ? 0.0f : static_cast<float>(uniform(0, 20));
+
+        CChromosomePair expected = MarkedPair(loci);
+        RandomSeed(trial);
+        const std::uint64_t before = RandomDrawCount();
+        StepByStepWalk(expected, positions.data(), resolution, minDistance);
+        const std::uint64_t draws = RandomDrawCount() - before;
+
+        CChromosomePair pair = MarkedPair(loci);
+        RandomSeed(trial);
+        pair.CrossOver(positions.data(), resolution, minDistance);
+        SCOPED_TRACE(testing::Message() << "trial " << trial << ", resolution " << resolution
+                                        << ", minimum distance " << minDistance);
+        EXPECT_EQ(RandomDrawCount() - before, 2 * draws);
+        EXPECT_EQ(pair.GetChr(0)->alleles, expected.GetChr(0)->alleles);
+        EXPECT_EQ(pair.GetChr(1)->alleles, expected.GetChr(1)->alleles);
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "fly/Error.h"
 #include "genetics/Random.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -129,6 +130,22 @@ TEST(Drosophila, FemaleGametesRecombineAndDrawTheWalkFirst) {
     EXPECT_EQ(gamete->GetChr(ChrX)->type, XChromosome);
     // The mother herself is unchanged.
     EXPECT_EQ(female.GetPair(ChrX)->GetChr(0)->alleles[Locus_w], "w");
+}
+
+TEST(Drosophila, GametesAreMadeAtResolutionsThatStallTheWalk) {
+    // Steps of half the float spacing stop moving at 32 or 64 map units.
+    const float savedResolution = CrossOverResolution;
+    const float savedMinDistance = CrossOverMinDistance;
+    CrossOverMinDistance = 0.0f;
+    const CDrosophila female = WildFemale();
+    for (int exponent : {-18, -19}) {
+        CrossOverResolution = std::ldexp(1.0f, exponent);
+        const auto gamete = female.MakeGamete();
+        for (int pair = 0; pair < PairCount; ++pair)
+            EXPECT_EQ(gamete->GetChr(pair)->alleles, female.GetPair(pair)->GetChr(0)->alleles);
+    }
+    CrossOverResolution = savedResolution;
+    CrossOverMinDistance = savedMinDistance;
 }
 
 TEST(Drosophila, GameteOfASexlessFlyRaises) {

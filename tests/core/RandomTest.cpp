@@ -90,4 +90,48 @@ TEST(Random, SeededGeneratorRepeatsAndSpreadsOverTheRange) {
     EXPECT_NEAR(odd, draws / 2, 1500);
 }
 
+TEST(Random, FirstBelowDrawsAsSingleDrawsWould) {
+    // Seeded runs of several lengths and thresholds, and a scripted start that runs out in the
+    // middle of a run: the same index, the same number of draws and the same value after it.
+    const struct {
+        std::uint64_t seed;
+        int threshold;
+        std::int64_t count;
+        std::vector<int> script;
+    } cases[] = {
+        {1, 14, 5000, {}},
+        {2, 14, 10, {}},
+        {3, 0, 100, {}},
+        {4, 32768, 100, {}},
+        {5, 3000, 1000, {}},
+        {6, 14, 0, {}},
+        {7, 14, 3000, {20000, 20000}},
+        {8, 14, 3000, {20000, 3}},
+        {9, 14, 1, {20000, 20000}},
+    };
+    for (const auto& c : cases) {
+        RandomSeed(c.seed);
+        std::int64_t expected = 0;
+        std::uint64_t before = RandomDrawCount();
+        {
+            RandomScript script(c.script);
+            while (expected < c.count && RandomNext() >= c.threshold)
+                ++expected;
+        }
+        const std::uint64_t expectedDraws = RandomDrawCount() - before;
+        const int expectedNext = RandomNext();
+
+        RandomSeed(c.seed);
+        before = RandomDrawCount();
+        std::int64_t index;
+        {
+            RandomScript script(c.script);
+            index = RandomFirstBelow(c.threshold, c.count);
+        }
+        EXPECT_EQ(index, expected) << "seed " << c.seed;
+        EXPECT_EQ(RandomDrawCount() - before, expectedDraws) << "seed " << c.seed;
+        EXPECT_EQ(RandomNext(), expectedNext) << "seed " << c.seed;
+    }
+}
+
 } // namespace

@@ -4,10 +4,12 @@
 #include "Karyotype.h"
 #include "phenotype/MicroscopeView.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -27,6 +29,11 @@ void MoveMouseOver(QWidget* widget) {
     QMouseEvent move(QEvent::MouseMove, centre, widget->mapToGlobal(centre), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &move);
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QColor TextColour(const QLabel* label) {
@@ -177,6 +184,28 @@ private slots:
         MoveMouseOver(form->Image1);
         for (const QLabel* label : form->AlleleLabels)
             QCOMPARE(TextColour(label), QColor(Qt::black));
+    }
+
+    void tokensSurviveLoadAndSaveByteForByte() {
+        // Tokens of any bytes: Latin-1, UTF-8, a byte of neither, text that looks like markup.
+        QByteArray file = WildFemaleFile;
+        file.replace("w+ w+\n", "w\xe9+ w\xc3\xa9\n");
+        file.replace("cv+ cv+\n", "cv\xff\x80 cv+\n");
+        file.replace("b+ b+\n", "b<b>+ b&amp;\n");
+        QTemporaryDir folder;
+        form->LoadFly(WriteFile(folder.filePath("tokens.fly"), file));
+        QCOMPARE(form->AlleleLabels[LeftW]->text(), QString::fromLatin1("w\xe9+"));
+        QCOMPARE(form->AlleleLabels[16]->text(), "b<b>+");
+
+        dialogs.fileName = folder.filePath("saved.fly");
+        form->Save1->trigger();
+        QCOMPARE(ReadFile(dialogs.fileName), file);
+
+        // An edit changes only the "+" of the token.
+        QTest::mouseClick(form->AlleleLabels[LeftW], Qt::LeftButton);
+        form->Save1->trigger();
+        file.replace("w\xe9+ ", "w\xe9 ");
+        QCOMPARE(ReadFile(dialogs.fileName), file);
     }
 
 private:

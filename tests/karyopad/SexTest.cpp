@@ -3,6 +3,7 @@
 #include "EditorFixture.h"
 #include "phenotype/MicroscopeView.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -125,6 +126,38 @@ private slots:
         // The file name stays either way.
         QCOMPARE(form->StatusFileName->text(), dialogs.fileName);
         QCOMPARE(form->SaveDialogFileName, dialogs.fileName);
+    }
+
+    void editedMaleLoadsInTheLaboratoryUnchanged() {
+        // A male with changes on every pair, saved and read back as the laboratory reads a
+        // parent: into a blank fly.
+        form->MaleBtn->click();
+        for (const int label : {0, 6, 20, 21, 28, 29, 31, 38, 39})
+            QTest::mouseClick(form->AlleleLabels[label], Qt::LeftButton);
+        QTemporaryDir folder;
+        dialogs.fileName = folder.filePath("edited.fly");
+        form->Save1->trigger();
+        QVERIFY(dialogs.boxes.empty());
+
+        CDrosophila loaded;
+        LoadFromFile(loaded, QFile::encodeName(dialogs.fileName).toStdString());
+        QVERIFY(!IsFemale(loaded));
+        int places = 0;
+        for (int pair = 0; pair < PairCount; ++pair)
+            for (const int homolog : {Homolog1, Homolog2}) {
+                const CChromosome& edited = *form->Organism.GetPair(pair)->GetChr(homolog);
+                const CChromosome& read = *loaded.GetPair(pair)->GetChr(homolog);
+                QCOMPARE(read.alleles, edited.alleles);
+                places += read.count();
+                if (pair == ChrX)
+                    QCOMPARE(read.type, edited.type);
+            }
+        QCOMPARE(places, 56);
+        QCOMPARE(loaded.GetPair(ChrX)->GetChr(Homolog1)->type, XChromosome);
+        QCOMPARE(loaded.GetPair(ChrX)->GetChr(Homolog2)->type, YChromosome);
+        QCOMPARE(loaded.GetPair(Chr3)->GetAllelePair(Locus_se), std::string("se/se"));
+        QCOMPARE(loaded.GetPair(Chr3)->GetAllelePair(Locus_th), std::string("th+/th"));
+        QCOMPARE(loaded.GetPair(Chr4)->GetAllelePair(Locus_sv), std::string("sv/sv"));
     }
 
 private:

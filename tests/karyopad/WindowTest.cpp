@@ -1,7 +1,9 @@
 // The window itself: its layout, menus, the preview's controls, full screen, exit and about.
 
 #include "About.h"
+#include "Application.h"
 #include "EditorFixture.h"
+#include "fly/Error.h"
 #include "phenotype/MicroscopeView.h"
 
 #include <QAction>
@@ -127,6 +129,9 @@ private slots:
         form->Togglefullscreen1->trigger();
         QVERIFY(form->FullScreen);
         QVERIFY(form->windowState() & Qt::WindowMaximized);
+        // A window manager maximises only a window that allows it and has no fixed size.
+        QVERIFY(form->windowFlags() & Qt::WindowMaximizeButtonHint);
+        QCOMPARE(form->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
         QVERIFY(!form->MaleBtn->isVisible());
         QVERIFY(!form->FemaleBtn->isVisible());
         QCOMPARE(form->Panel1->geometry(), form->centralWidget()->rect());
@@ -138,6 +143,8 @@ private slots:
         form->Togglefullscreen1->trigger();
         QVERIFY(!form->FullScreen);
         QVERIFY(!(form->windowState() & Qt::WindowMaximized));
+        QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(form->isVisible());
         QTRY_COMPARE(form->centralWidget()->size(), QSize(762, 400));
         QCOMPARE(form->Panel1->geometry(), QRect(513, 0, 249, 400));
         QCOMPARE(form->Panel->geometry(), QRect(8, 40, 233, 233));
@@ -210,10 +217,33 @@ private slots:
         QVERIFY(checked);
     }
 
+    void anErrorEscapingAHandlerIsShownAndTheProgramGoesOn() {
+        struct Thrower : QObject {
+            bool event(QEvent* event) override {
+                if (event->type() == QEvent::User)
+                    throw CGeneralError("Could not write to file.");
+                return QObject::event(event);
+            }
+        } thrower;
+        QEvent event(QEvent::User);
+        QVERIFY(!QApplication::sendEvent(&thrower, &event));
+        QCOMPARE(dialogs.boxes.size(), 1u);
+        QCOMPARE(dialogs.boxes[0].caption, "Cromosome Editor");
+        QCOMPARE(dialogs.boxes[0].text, "Could not write to file.");
+        // The window still works.
+        QTest::mouseClick(form->AlleleLabels[0], Qt::LeftButton);
+        QCOMPARE(form->AlleleLabels[0]->text(), "w");
+    }
+
 private:
     ScriptedDialogs dialogs;
     std::unique_ptr<TForm1> form;
 };
 
-QTEST_MAIN(WindowTest)
+int main(int argc, char** argv) {
+    TKaryopadApplication application(argc, argv);
+    WindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "WindowTest.moc"

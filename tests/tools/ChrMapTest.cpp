@@ -122,6 +122,40 @@ private slots:
         QCOMPARE(map.LocLabel->text(), QString("26.0"));
         QVERIFY(map.Label26->isHidden());
     }
+
+    // Each centromere lies where the map puts it: on II between pr (54.5) and vg (67.0), on III
+    // between th and cu, on the X below B and on IV above ci.
+    void CentromeresLieBetweenTheirLoci_data() {
+        QTest::addColumn<QString>("above");
+        QTest::addColumn<QString>("below");
+        QTest::newRow("X") << "B"
+                           << "";
+        QTest::newRow("II") << "pr"
+                            << "vg";
+        QTest::newRow("III") << "th"
+                             << "cu";
+        QTest::newRow("IV") << ""
+                            << "ci";
+    }
+    void CentromeresLieBetweenTheirLoci() {
+        QFETCH(QString, above);
+        QFETCH(QString, below);
+        TChrMap map;
+        const QLabel* upper = above.isEmpty() ? nullptr : LocusLabel(map, above);
+        const QLabel* lower = below.isEmpty() ? nullptr : LocusLabel(map, below);
+        const int column = (upper ? upper : lower)->geometry().center().x();
+        // The knot is the one spot of its dark colour in the label column.
+        const QImage picture = DrawChromosomePicture().toImage();
+        QList<int> knot;
+        for (int y = 0; y < picture.height(); ++y)
+            if (picture.pixelColor(column, y) == QColor(70, 36, 104))
+                knot << y;
+        QVERIFY(!knot.isEmpty());
+        if (upper)
+            QVERIFY(knot.first() > upper->geometry().center().y());
+        if (lower)
+            QVERIFY(knot.last() < lower->geometry().center().y());
+    }
 };
 
 QTEST_MAIN(ChrMapTest)
