@@ -4,18 +4,14 @@
 // sum and the 95% critical value for the degrees of freedom entered. Independent of experiments;
 // the user types the numbers.
 
+#include "tools/Statistics.h"
+
 #include <QWidget>
 
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class QLabel;
-
-// Upper 5% points of the chi-square distribution, indexed by degrees of freedom (1 to 10; a
-// test always has at least one, so index 0 is never read).
-inline constexpr float CriticalValues95[] = {0.0f,      3.84146f,  5.99146f,  7.81473f,
-                                             9.48773f,  11.0705f,  12.59159f, 14.06714f,
-                                             15.50731f, 16.91898f, 18.30704f};
 
 class TChiSquareForm : public QWidget {
     Q_OBJECT
