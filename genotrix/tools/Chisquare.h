@@ -7,6 +7,9 @@
 #include "tools/Statistics.h"
 
 #include <QWidget>
+#include <optional>
+#include <utility>
+#include <vector>
 
 class QLineEdit;
 class QPushButton;
@@ -24,8 +27,13 @@ public:
     QTableWidget* FreqTable; // its header row is the fixed row; data rows 0 to 8
     QLineEdit* Result;
     QLineEdit* Crit;
+    QLineEdit* PValue; // the upper-tail probability of the sum, after a complete calculation
+    QLabel* Verdict;
     QPushButton* Button1;
     QPushButton* Button2;
+
+    // Fills the data rows with observed and expected counts (at most nine) and empties the rest.
+    void SetRows(const std::vector<std::pair<int, double>>& rows);
 
 public slots:
     void Button1Click(); // "Calculate"
@@ -37,4 +45,13 @@ private:
 
 // The "Chi-square..." command: a new calculator each time, shown without waiting and released
 // when closed.
-void ShowChiSquareCalculator(QWidget* parent);
+TChiSquareForm* ShowChiSquareCalculator(QWidget* parent);
+
+// A typed number, read as the user's locale reads it or, without group separators, with the
+// other decimal mark ("1,5" on an English desktop). A text that reads as two different numbers
+// ("3,750") is no number. `shown`, if given, receives the text in the user's notation.
+std::optional<double> ReadNumber(const QString& text, QString* shown = nullptr);
+// A p-value with three significant digits, or "< 0.001", in the user's notation.
+QString PValueText(double p);
+// Whether the deviation is significant at the 5 % level, as one sentence.
+QString VerdictText(double p);
