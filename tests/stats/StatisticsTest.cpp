@@ -230,15 +230,16 @@ TEST(TestcrossFidelity, DistancesMatchTheCrossingOverWalk) {
     const float minDistance = CrossOverMinDistance;
     CrossOverResolution = 0.04f;
     CrossOverMinDistance = 10.0f;
-    CDrosophila mutantFemale, mutantMale, wildMale;
-    LoadFromFile(mutantFemale, SAMPLE_FLIES_DIR "/black purple vestigial female.fly");
+    CDrosophila wildFemale, mutantMale;
+    LoadFromFile(wildFemale, SAMPLE_FLIES_DIR "/wild type female.fly");
     LoadFromFile(mutantMale, SAMPLE_FLIES_DIR "/black purple vestigial male.fly");
-    LoadFromFile(wildMale, SAMPLE_FLIES_DIR "/wild type male.fly");
 
+    // As in the tutorial: an F1 daughter of a wild-type female and a triple-mutant male, crossed
+    // back to the triple-mutant male.
     RandomSeed(1913);
     CDrosophila f1;
     do
-        f1.Fertilize(mutantFemale, wildMale);
+        f1.Fertilize(wildFemale, mutantMale);
     while (!IsFemale(f1));
     EXPECT_EQ(CDrosPhenotype(&f1).GetText(false), "Wild");
 
@@ -254,6 +255,7 @@ TEST(TestcrossFidelity, DistancesMatchTheCrossingOverWalk) {
 
     const ThreePointCross cross =
         AnalyseThreePointCross({tally.begin(), tally.end()}, {"b", "pr", "vg"});
+
     EXPECT_EQ(cross.order, (std::array<std::string, 3>{"b", "pr", "vg"}));
     EXPECT_TRUE(cross.warnings.empty());
     const auto tolerance = [&](double fraction) {
