@@ -258,14 +258,15 @@ void TMapGenesForm::Analyse() {
         coincidence = Number(cross->coincidence, 2);
         interference = Number(cross->interference, 2);
     }
-    Result->setText(QStringLiteral("<b>Order:</b> %1 - %2 - %3 (%2 is in the middle)<br>"
-                                   "<b>Distances:</b> %4; %5<br>"
-                                   "<b>Double crossovers:</b> %6 observed, %7 expected<br>"
-                                   "<b>Coincidence:</b> %8 &nbsp; <b>Interference:</b> %9")
-                        .arg(name(0), name(1), name(2), interval(0).toHtmlEscaped(),
-                             interval(1).toHtmlEscaped())
-                        .arg(cross->observedDoubles)
-                        .arg(Number(cross->expectedDoubles, 1), coincidence, interference));
+    Result->setText(
+        QStringLiteral("<b>Order:</b> %1 - %2 - %3 (%2 is in the middle)<br>"
+                       "<b>Distances:</b><br>&nbsp;&nbsp;&nbsp;%4<br>&nbsp;&nbsp;&nbsp;%5<br>"
+                       "<b>Double crossovers:</b> %6 observed, %7 expected<br>"
+                       "<b>Coincidence:</b> %8 &nbsp; <b>Interference:</b> %9")
+            .arg(name(0), name(1), name(2), interval(0).toHtmlEscaped(),
+                 interval(1).toHtmlEscaped())
+            .arg(cross->observedDoubles)
+            .arg(Number(cross->expectedDoubles, 1), coincidence, interference));
     QStringList warnings;
     for (const std::string& warning : cross->warnings)
         warnings << QString::fromStdString(warning);
