@@ -217,6 +217,8 @@ void TTestGenerationForm::Calculate() {
         partSum += *part;
         total += Classes->item(row, ObservedColumn)->text().toLongLong();
     }
+    if (rows.empty())
+        return; // nothing typed yet
     if (rows.size() < 2) {
         Warning->setText(QStringLiteral("Give at least two classes a ratio part to test."));
         return;

@@ -50,7 +50,7 @@ private slots:
                  (QStringList{"152", "48", "0"}));
         QVERIFY(form.ChiSquare->text().isEmpty());
         QVERIFY(!form.ToCalculator->isEnabled());
-        QCOMPARE(form.Warning->text(), QString("Give at least two classes a ratio part to test."));
+        QVERIFY(form.Warning->text().isEmpty());
     }
 
     void RatioTyped() {
