@@ -8,13 +8,16 @@
 #include "Pictures.h"
 #include "ProgramFolder.h"
 #include "genetics/Random.h"
+#include "phenotype/Drosphen.h"
 #include "phenotype/MicroscopeView.h"
 #include "tools/Chisquare.h"
 #include "tools/ChrMapForm.h"
+#include "tools/MapGenes.h"
 #include "tools/PassCheckForm.h"
 #include "tools/Settings.h"
 #include "tools/SettingsForm.h"
 #include "tools/StartupTips.h"
+#include "tools/TestGeneration.h"
 #include "tools/Welcome.h"
 #include "tools/about.h"
 #include "ui/Dialogs.h"
@@ -31,8 +34,37 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 
 using pictures::Tool;
+
+namespace {
+
+// The phenotype classes of a generation as the statistics tools take them: a table or chart
+// generation's tally; for icons, the flies still shown, tallied by phenotype name.
+PhenotypeCounts GenerationClasses(const TGeneration& generation) {
+    PhenotypeCounts classes;
+    if (generation.Kind != Icons) {
+        const std::vector<std::pair<QString, int>> columns = generation.TableColumns();
+        for (std::size_t i = 1; i < columns.size(); ++i) // column 0 is the total
+            classes.emplace_back(columns[i].first.toStdString(), columns[i].second);
+        return classes;
+    }
+    for (const auto& icon : generation.Flies) {
+        if (icon->Hidden())
+            continue;
+        const std::string name = CDrosPhenotype(icon->Fly.get()).GetText(settings().SeparateSexes);
+        const auto known = std::find_if(classes.begin(), classes.end(),
+                                        [&](const auto& entry) { return entry.first == name; });
+        if (known == classes.end())
+            classes.emplace_back(name, 1);
+        else
+            ++known->second;
+    }
+    return classes;
+}
+
+} // namespace
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     Randomize();
@@ -140,6 +172,9 @@ void TMainForm::CreateCommands() {
             onExperiment(&TExperimentForm::RemoveSelectedGeneration));
     connect(GenInfo, &QAction::triggered, this, onExperiment(&TExperimentForm::ShowGenerationInfo));
     connect(AddJar, &QAction::triggered, this, &TMainForm::AddJarExecute);
+    TestGen = AddCommand("Experiment", "Test generation...",
+                         "Test the selected generation against a ratio (chi-square)");
+    connect(TestGen, &QAction::triggered, this, &TMainForm::TestGenExecute);
 
     ToolsChrMap = AddCommand("Tools", "Chromosome map...",
                              "Show a chromosome map with phenotype descriptions");
@@ -149,6 +184,9 @@ void TMainForm::CreateCommands() {
     ChromosomeEditor1 = AddCommand("Tools", "Chromosome Editor...", "Start the Chromosome Editor");
     connect(ToolsChrMap, &QAction::triggered, this, &TMainForm::ToolsChrMapExecute);
     connect(ToolsChiSquare, &QAction::triggered, this, [this] { ShowChiSquareCalculator(this); });
+    ToolsMapGenes = AddCommand("Tools", "Map three genes...",
+                               "Map three genes from the offspring of a testcross");
+    connect(ToolsMapGenes, &QAction::triggered, this, &TMainForm::ToolsMapGenesExecute);
     connect(ToolsSettings, &QAction::triggered, this, &TMainForm::ToolsSettingsExecute);
     connect(ChromosomeEditor1, &QAction::triggered, this, &TMainForm::ChromosomeEditor1Click);
 
@@ -157,6 +195,7 @@ void TMainForm::CreateCommands() {
     HelpTutorial = AddCommand("Help", "Tutorial 1", "Tutorial 1: Creating a simple experiment");
     HelpTutorial2 =
         AddCommand("Help", "Tutorial 2", "Tutorial 2: Creating a more advanced experiment");
+    HelpTutorial3 = AddCommand("Help", "Tutorial 3", "Tutorial 3: Mapping three genes");
     HelpWebpage = AddCommand("Help", "Genotrix website", "Visit Genotrix online");
     HelpWebpage->setIcon(pictures::ToolIcon(Tool::Website));
     TipOfTheDay = AddCommand("Help", "Tip of the day...", "Show startup tips");
@@ -174,6 +213,8 @@ void TMainForm::CreateCommands() {
     connect(HelpTutorial, &QAction::triggered, this, [] { HelpTutorialExecute(ProgramFolder()); });
     connect(HelpTutorial2, &QAction::triggered, this,
             [] { HelpTutorial2Execute(ProgramFolder()); });
+    connect(HelpTutorial3, &QAction::triggered, this,
+            [] { HelpTutorial3Execute(ProgramFolder()); });
     connect(HelpWebpage, &QAction::triggered, this, [] { HelpWebpageExecute(ProgramFolder()); });
     connect(TipOfTheDay, &QAction::triggered, this, &TMainForm::TipOfTheDayExecute);
     connect(ShowWelcome, &QAction::triggered, this, [this] { WelcomeForm->exec(); });
@@ -200,9 +241,11 @@ void TMainForm::CreateMenus() {
 
     ExperimentMenu = menuBar()->addMenu("Experiment");
     ExperimentMenu->addActions({NewGen, RemoveGen, GenInfo, AddJar});
+    ExperimentMenu->addSeparator();
+    ExperimentMenu->addAction(TestGen);
 
     ToolsMenu = menuBar()->addMenu("Tools");
-    ToolsMenu->addActions({ChromosomeEditor1, ToolsChrMap, ToolsChiSquare});
+    ToolsMenu->addActions({ChromosomeEditor1, ToolsChrMap, ToolsChiSquare, ToolsMapGenes});
     ToolsMenu->addSeparator();
     ToolsMenu->addAction(ToolsSettings);
 
@@ -211,7 +254,7 @@ void TMainForm::CreateMenus() {
     HelpMenu->addAction(HelpWebpage);
     HelpMenu->addAction(HelpContents);
     HelpMenu->addSeparator();
-    HelpMenu->addActions({HelpTutorial, HelpTutorial2});
+    HelpMenu->addActions({HelpTutorial, HelpTutorial2, HelpTutorial3});
     HelpMenu->addSeparator();
     HelpMenu->addActions({TipOfTheDay, ShowWelcome});
     HelpMenu->addSeparator();
@@ -249,7 +292,7 @@ QList<TExperimentForm*> TMainForm::Experiments() const {
 }
 
 void TMainForm::SetExperimentCommandsEnabled(bool enabled) {
-    for (QAction* command : {NewGen, RemoveGen, GenInfo, AddJar})
+    for (QAction* command : {NewGen, RemoveGen, GenInfo, AddJar, TestGen})
         command->setEnabled(enabled);
 }
 
@@ -338,6 +381,28 @@ void TMainForm::ToolsChrMapExecute() {
     ChrMap->show();
     ChrMap->raise();
     ChrMap->activateWindow();
+}
+
+void TMainForm::TestGenExecute() {
+    const TExperimentForm* experiment = ActiveExperiment();
+    if (!experiment || !experiment->SelectedGeneration)
+        return;
+    const TGeneration& generation = *experiment->SelectedGeneration;
+    ShowTestGeneration(this, generation.Name, GenerationClasses(generation));
+}
+
+void TMainForm::ToolsMapGenesExecute() {
+    if (!CheckPassword(settings().ProtectChromosomeMap, this))
+        return;
+    std::vector<GenerationCounts> generations;
+    int selected = -1;
+    if (const TExperimentForm* experiment = ActiveExperiment())
+        for (const std::unique_ptr<TGeneration>& generation : experiment->Generations) {
+            if (generation.get() == experiment->SelectedGeneration)
+                selected = static_cast<int>(generations.size());
+            generations.push_back({generation->Name, GenerationClasses(*generation)});
+        }
+    ShowMapGenes(this, std::move(generations), selected);
 }
 
 void TMainForm::ToolsSettingsExecute() {

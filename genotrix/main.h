@@ -46,12 +46,15 @@ public:
     QAction* RemoveGen;
     QAction* GenInfo;
     QAction* AddJar;
+    QAction* TestGen;
     QAction* ToolsChrMap;
     QAction* ToolsChiSquare;
+    QAction* ToolsMapGenes;
     QAction* ToolsSettings;
     QAction* HelpContents;
     QAction* HelpTutorial;
     QAction* HelpTutorial2;
+    QAction* HelpTutorial3;
     QAction* HelpWebpage;
     QAction* TipOfTheDay;
     QAction* ShowWelcome;
@@ -76,6 +79,10 @@ public:
     void AddJarExecute();
     void ChromosomeEditor1Click();
     void ToolsChrMapExecute();
+    // The selected generation of the active experiment, tested against a ratio.
+    void TestGenExecute();
+    // Behind the chromosome map's password: it too reveals map distances.
+    void ToolsMapGenesExecute();
     void ToolsSettingsExecute();
     void TipOfTheDayExecute();
 

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTableWidget>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -21,27 +22,57 @@ QLocale UserNotation() {
     return locale;
 }
 
-// Students type decimals with a point or a comma whatever their desktop uses, so both are read
-// as the user's decimal separator and the cell is rewritten in that notation.
-QString InUserNotation(QString text) {
-    const QString separator = UserNotation().decimalPoint();
-    return text.replace(QLatin1Char('.'), separator).replace(QLatin1Char(','), separator);
+} // namespace
+
+std::optional<double> ReadNumber(const QString& typed, QString* shown) {
+    const QString text = typed.trimmed();
+    const QLocale user;
+    bool userOk = false;
+    const double userValue = user.toDouble(text, &userOk);
+
+    // The other decimal mark, with no group separators at all.
+    const QLocale plain = UserNotation();
+    const QString decimal = plain.decimalPoint();
+    const QString other =
+        decimal == QStringLiteral(",") ? QStringLiteral(".") : QStringLiteral(",");
+    QString otherText;
+    bool otherOk = false;
+    double otherValue = 0.0;
+    if (text.contains(other) && !text.contains(decimal)) {
+        otherText = QString(text).replace(other, decimal);
+        otherValue = plain.toDouble(otherText, &otherOk);
+    }
+
+    if (userOk && otherOk && userValue != otherValue)
+        return std::nullopt; // "3,750": three thousand or three and three quarters?
+    if (userOk && std::isfinite(userValue)) {
+        if (shown)
+            *shown = typed;
+        return userValue;
+    }
+    if (otherOk && std::isfinite(otherValue)) {
+        if (shown)
+            *shown = otherText;
+        return otherValue;
+    }
+    return std::nullopt;
 }
 
+namespace {
+
 std::optional<double> ReadExpected(const QString& text) {
-    bool ok = false;
-    const double value = UserNotation().toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(value) || value == 0.0)
+    const std::optional<double> value = ReadNumber(text);
+    if (!value || *value <= 0.0)
         return std::nullopt;
     return value;
 }
 
 std::optional<int> ReadObserved(const QString& text) {
-    bool ok = false;
-    const int value = UserNotation().toInt(text.trimmed(), &ok);
-    if (!ok)
+    const std::optional<double> value = ReadNumber(text);
+    if (!value || *value < 0.0 || *value > std::numeric_limits<int>::max() ||
+        *value != std::floor(*value))
         return std::nullopt;
-    return value;
+    return static_cast<int>(*value);
 }
 
 QLineEdit* LabelledEdit(QWidget* parent, const QString& caption, int left, int top) {
@@ -61,7 +92,7 @@ TChiSquareForm::TChiSquareForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(297, 390);
+    setFixedSize(297, 450);
 
     Label1 = new QLabel(QStringLiteral("Chi-square test: random variations vs non-random."), this);
     Label1->setWordWrap(true);
@@ -87,10 +118,16 @@ TChiSquareForm::TChiSquareForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     Result = LabelledEdit(this, QStringLiteral("Chi-square sum:"), 32, 256);
     Crit = LabelledEdit(this, QStringLiteral("Critical value for 95%:"), 32, 304);
 
+    PValue = LabelledEdit(this, QStringLiteral("P-value:"), 32, 352);
+    Verdict = new QLabel(this);
+    Verdict->setWordWrap(true);
+    Verdict->setGeometry(32, 377, 225, 34);
+    Verdict->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
     Button1 = new QPushButton(QStringLiteral("Calculate"), this);
-    Button1->setGeometry(96, 336, 75, 25);
+    Button1->setGeometry(96, 416, 75, 25);
     Button2 = new QPushButton(QStringLiteral("Close"), this);
-    Button2->setGeometry(184, 336, 75, 25);
+    Button2->setGeometry(184, 416, 75, 25);
     connect(Button1, &QPushButton::clicked, this, &TChiSquareForm::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TChiSquareForm::Button2Click);
 
@@ -102,9 +139,13 @@ QString TChiSquareForm::CellText(int row, int column) const {
 }
 
 void TChiSquareForm::Button1Click() {
+    // A number typed with the other decimal mark is shown in the user's notation.
     for (int row = 0; row < DataRows; ++row)
-        for (int column = 0; column < 2; ++column)
-            FreqTable->item(row, column)->setText(InUserNotation(CellText(row, column)));
+        for (int column = 0; column < 2; ++column) {
+            QString shown;
+            if (ReadNumber(CellText(row, column), &shown))
+                FreqTable->item(row, column)->setText(shown);
+        }
 
     double sum = 0.0;
     int rows = 0;
@@ -125,6 +166,8 @@ void TChiSquareForm::Button1Click() {
         ++rows;
     }
 
+    PValue->clear();
+    Verdict->clear();
     if (failed) {
         Result->setText(QStringLiteral("0.0"));
         ShowMessage(this, QStringLiteral("Error"), QStringLiteral("Enter an integer value."),
@@ -138,9 +181,25 @@ void TChiSquareForm::Button1Click() {
         Crit->setText(UserNotation().toString(CriticalValues95[degreesOfFreedom], 'f', 5) +
                       QStringLiteral("  (") + QString::number(degreesOfFreedom) +
                       QStringLiteral(" d.f.)"));
+        if (!failed) {
+            // A sum too large for a double has a p-value of nothing.
+            const double p = std::isfinite(sum) ? ChiSquareUpperTail(sum, degreesOfFreedom) : 0.0;
+            PValue->setText(PValueText(p));
+            Verdict->setText(VerdictText(p));
+        }
     } else {
         ShowMessage(this, QStringLiteral("Error"), QStringLiteral("Too few rows."),
                     QMessageBox::Critical);
+    }
+}
+
+void TChiSquareForm::SetRows(const std::vector<std::pair<int, double>>& rows) {
+    for (int row = 0; row < DataRows; ++row) {
+        const bool filled = row < std::ssize(rows);
+        FreqTable->item(row, 0)->setText(filled ? QString::number(rows[row].first) : QString());
+        FreqTable->item(row, 1)->setText(
+            filled ? UserNotation().toString(rows[row].second, 'g', QLocale::FloatingPointShortest)
+                   : QString());
     }
 }
 
@@ -148,8 +207,26 @@ void TChiSquareForm::Button2Click() {
     close();
 }
 
-void ShowChiSquareCalculator(QWidget* parent) {
+TChiSquareForm* ShowChiSquareCalculator(QWidget* parent) {
     auto* form = new TChiSquareForm(parent);
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->show();
+    return form;
+}
+
+QString PValueText(double p) {
+    if (p < 0.001)
+        return QStringLiteral("< ") + UserNotation().toString(0.001, 'f', 3);
+    // Three significant digits.
+    int decimals = 2 - static_cast<int>(std::floor(std::log10(p)));
+    // 0.09996 rounds to 0.100, a decade up, which needs one decimal less.
+    if (std::round(p * std::pow(10.0, decimals)) >= 1000.0)
+        --decimals;
+    decimals = std::max(0, decimals);
+    return UserNotation().toString(p, 'f', decimals);
+}
+
+QString VerdictText(double p) {
+    return p < 0.05 ? QStringLiteral("The deviation is significant at the 5 % level.")
+                    : QStringLiteral("The deviation is not significant at the 5 % level.");
 }

@@ -4,18 +4,17 @@
 // sum and the 95% critical value for the degrees of freedom entered. Independent of experiments;
 // the user types the numbers.
 
+#include "tools/Statistics.h"
+
 #include <QWidget>
+#include <optional>
+#include <utility>
+#include <vector>
 
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class QLabel;
-
-// Upper 5% points of the chi-square distribution, indexed by degrees of freedom (1 to 10; a
-// test always has at least one, so index 0 is never read).
-inline constexpr float CriticalValues95[] = {0.0f,      3.84146f,  5.99146f,  7.81473f,
-                                             9.48773f,  11.0705f,  12.59159f, 14.06714f,
-                                             15.50731f, 16.91898f, 18.30704f};
 
 class TChiSquareForm : public QWidget {
     Q_OBJECT
@@ -28,8 +27,13 @@ public:
     QTableWidget* FreqTable; // its header row is the fixed row; data rows 0 to 8
     QLineEdit* Result;
     QLineEdit* Crit;
+    QLineEdit* PValue; // the upper-tail probability of the sum, after a complete calculation
+    QLabel* Verdict;
     QPushButton* Button1;
     QPushButton* Button2;
+
+    // Fills the data rows with observed and expected counts (at most nine) and empties the rest.
+    void SetRows(const std::vector<std::pair<int, double>>& rows);
 
 public slots:
     void Button1Click(); // "Calculate"
@@ -41,4 +45,13 @@ private:
 
 // The "Chi-square..." command: a new calculator each time, shown without waiting and released
 // when closed.
-void ShowChiSquareCalculator(QWidget* parent);
+TChiSquareForm* ShowChiSquareCalculator(QWidget* parent);
+
+// A typed number, read as the user's locale reads it or, without group separators, with the
+// other decimal mark ("1,5" on an English desktop). A text that reads as two different numbers
+// ("3,750") is no number. `shown`, if given, receives the text in the user's notation.
+std::optional<double> ReadNumber(const QString& text, QString* shown = nullptr);
+// A p-value with three significant digits, or "< 0.001", in the user's notation.
+QString PValueText(double p);
+// Whether the deviation is significant at the 5 % level, as one sentence.
+QString VerdictText(double p);

@@ -52,6 +52,10 @@ void HelpTutorial2Execute(const QString& programFolder) {
     OpenProgramFile(programFolder, Tutorial2File);
 }
 
+void HelpTutorial3Execute(const QString& programFolder) {
+    OpenProgramFile(programFolder, Tutorial3File);
+}
+
 void HelpWebpageExecute(const QString& programFolder) {
     // Not every desktop opens internet shortcuts, so the address is taken out of it here; the
     // shortcut stays the one place a school changes to point the program elsewhere.

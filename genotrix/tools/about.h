@@ -15,6 +15,7 @@ class QUrl;
 inline constexpr char HelpContentsFile[] = "Docs/GenotrixHelp.html";
 inline constexpr char Tutorial1File[] = "Docs/Tutorial1.html";
 inline constexpr char Tutorial2File[] = "Docs/Tutorial2.html";
+inline constexpr char Tutorial3File[] = "Docs/Tutorial3.html";
 inline constexpr char WebsiteShortcutFile[] = "Genotrix Website.url";
 
 // The product's web address, which the internet shortcut also holds.
@@ -30,6 +31,7 @@ void SetDesktopOpener(DesktopOpener opener);
 void HelpContentsExecute(const QString& programFolder = QCoreApplication::applicationDirPath());
 void HelpTutorialExecute(const QString& programFolder = QCoreApplication::applicationDirPath());
 void HelpTutorial2Execute(const QString& programFolder = QCoreApplication::applicationDirPath());
+void HelpTutorial3Execute(const QString& programFolder = QCoreApplication::applicationDirPath());
 // The web site: the address of the program folder's internet shortcut, in the default browser.
 void HelpWebpageExecute(const QString& programFolder = QCoreApplication::applicationDirPath());
 

@@ -8,15 +8,19 @@
 #include "LabTestSupport.h"
 #include "tools/Chisquare.h"
 #include "tools/ChrMapForm.h"
+#include "tools/MapGenes.h"
 #include "tools/Preview.h"
 #include "tools/SettingsForm.h"
 #include "tools/StartupTips.h"
+#include "tools/TestGeneration.h"
 #include "tools/about.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QTableWidget>
 #include <QUrl>
 #include <QtTest>
 
@@ -42,6 +46,13 @@ QList<QWidget*> VisibleWindows(const QList<QWidget*>& windows) {
     return visible;
 }
 
+QStringList Column(const TTestGenerationForm& form, int column) {
+    QStringList texts;
+    for (int row = 0; row < form.Classes->rowCount(); ++row)
+        texts << form.Classes->item(row, column)->text();
+    return texts;
+}
+
 void WriteTips(const Sandbox& sandbox) {
     QDir(sandbox.Path("")).mkpath("Data/Tips");
     Sandbox::Overwrite(sandbox.Path("Data/Tips/startuptips.txt"), "A tip.\n[NEXTTIP]\n");
@@ -56,6 +67,9 @@ private slots:
     void theToolsOpenTheirWindowsWithoutWaiting();
     void theChromosomeMapIsBehindThePassword_data();
     void theChromosomeMapIsBehindThePassword();
+    void theGeneMappingIsBehindTheChromosomeMapPassword_data();
+    void theGeneMappingIsBehindTheChromosomeMapPassword();
+    void testGenerationTakesTheSelectedGenerationsClasses();
     void theHelpCommandsAskTheDesktopForTheirPages();
     void theHelpWindowsOpenAndWait();
     void untickingShowTipsSavesAndReachesTheSettingsWindow();
@@ -127,6 +141,77 @@ void CommandsTest::theChromosomeMapIsBehindThePassword() {
     QCOMPARE(lab.main.findChildren<TChrMap*>().size(), 1);
 }
 
+// Mapping reveals distances, so it asks exactly when the chromosome map does.
+void CommandsTest::theGeneMappingIsBehindTheChromosomeMapPassword_data() {
+    theChromosomeMapIsBehindThePassword_data();
+}
+
+void CommandsTest::theGeneMappingIsBehindTheChromosomeMapPassword() {
+    QFETCH(bool, passwordEnabled);
+    QFETCH(bool, protectMap);
+    QFETCH(QString, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, shown);
+    Lab lab;
+    TExperimentForm* experiment = lab.Open();
+    QVERIFY(experiment);
+    settings().PasswordEnabled = passwordEnabled;
+    settings().ProtectChromosomeMap = protectMap;
+    lab.sandbox.fake.passwords = {answer};
+    lab.main.ToolsMapGenes->trigger();
+    QCOMPARE(lab.sandbox.fake.passwordNotes.size(), std::size_t(asked ? 1 : 0));
+    const QList<TMapGenesForm*> windows = lab.main.findChildren<TMapGenesForm*>();
+    QCOMPARE(windows.size(), shown ? 1 : 0);
+    if (shown) {
+        QVERIFY(windows.front()->isVisible());
+        QCOMPARE(windows.front()->Generation->currentText(), QString("P1"));
+    }
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+// A table generation hands over its tally; an icon generation the flies it still shows.
+void CommandsTest::testGenerationTakesTheSelectedGenerationsClasses() {
+    Lab lab;
+    settings().SeparateSexes = true;
+    TExperimentForm* experiment = lab.Open();
+    QVERIFY(experiment);
+    QVERIFY(lab.main.TestGen->isEnabled());
+    AnswerNewGeneration(300, Table, "F1");
+    lab.main.NewGen->trigger();
+    QCOMPARE(experiment->Generations.size(), std::size_t(2));
+    TGeneration& f1 = *experiment->Generations[1];
+    experiment->GenerationClick(&f1);
+
+    lab.main.TestGen->trigger();
+    QList<TTestGenerationForm*> forms = lab.main.findChildren<TTestGenerationForm*>();
+    QCOMPARE(forms.size(), 1);
+    QCOMPARE(forms.front()->windowTitle(), QString("Test generation F1"));
+    QStringList tally;
+    for (const auto& [heading, count] : f1.TableColumns())
+        if (heading != "Total")
+            tally << heading + " " + QString::number(count);
+    QStringList listed;
+    const QStringList names = Column(*forms.front(), TTestGenerationForm::PhenotypeColumn);
+    const QStringList counts = Column(*forms.front(), TTestGenerationForm::ObservedColumn);
+    for (int i = 0; i < names.size(); ++i)
+        listed << names[i] + " " + counts[i];
+    tally.sort();
+    listed.sort();
+    QCOMPARE(listed, tally);
+    forms.front()->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // P1 holds a wild-type male and a white-eyed female; the male went into a jar.
+    TGeneration& parental = *experiment->Generations[0];
+    parental.Flies[0]->Hide();
+    experiment->GenerationClick(&parental);
+    lab.main.TestGen->trigger();
+    forms = lab.main.findChildren<TTestGenerationForm*>();
+    QCOMPARE(forms.size(), 1);
+    QCOMPARE(Column(*forms.front(), TTestGenerationForm::PhenotypeColumn), QStringList{"w (F)"});
+    QCOMPARE(Column(*forms.front(), TTestGenerationForm::ObservedColumn), QStringList{"1"});
+}
+
 void CommandsTest::theHelpCommandsAskTheDesktopForTheirPages() {
     Lab lab;
     OpenedUrls opened;
@@ -137,11 +222,13 @@ void CommandsTest::theHelpCommandsAskTheDesktopForTheirPages() {
     QTest::keyClick(&lab.main, Qt::Key_F1);
     lab.main.HelpTutorial->trigger();
     lab.main.HelpTutorial2->trigger();
+    lab.main.HelpTutorial3->trigger();
     lab.main.HelpWebpage->trigger();
     QCOMPARE(opened.urls,
              (QList<QUrl>{QUrl::fromLocalFile(lab.sandbox.Path("Docs/GenotrixHelp.html")),
                           QUrl::fromLocalFile(lab.sandbox.Path("Docs/Tutorial1.html")),
                           QUrl::fromLocalFile(lab.sandbox.Path("Docs/Tutorial2.html")),
+                          QUrl::fromLocalFile(lab.sandbox.Path("Docs/Tutorial3.html")),
                           QUrl("https://school.example.net/genotrix/")}));
 }
 

@@ -86,11 +86,17 @@ void MainWindowTest::everyCommandHasItsCaptionShortcutHintAndState() {
          false},
         {m.AddJar, "Experiment", "Add counting jar", "Ctrl+J", "Add a new counting jar",
          "Add a new counting jar", false},
+        {m.TestGen, "Experiment", "Test generation...", "",
+         "Test the selected generation against a ratio (chi-square)",
+         "Test the selected generation against a ratio (chi-square)", false},
         {m.ToolsChrMap, "Tools", "Chromosome map...", "",
          "Show a chromosome map with phenotype descriptions",
          "Show a chromosome map with phenotype descriptions", true},
         {m.ToolsChiSquare, "Tools", "Chi-square...", "", "Chi-square calculator",
          "Chi-square calculator", true},
+        {m.ToolsMapGenes, "Tools", "Map three genes...", "",
+         "Map three genes from the offspring of a testcross",
+         "Map three genes from the offspring of a testcross", true},
         {m.ToolsSettings, "Tools", "Settings...", "", "Edit program settings",
          "Edit program settings", true},
         {m.ChromosomeEditor1, "Tools", "Chromosome Editor...", "", "Start the Chromosome Editor",
@@ -102,6 +108,8 @@ void MainWindowTest::everyCommandHasItsCaptionShortcutHintAndState() {
         {m.HelpTutorial2, "Help", "Tutorial 2", "",
          "Tutorial 2: Creating a more advanced experiment",
          "Tutorial 2: Creating a more advanced experiment", true},
+        {m.HelpTutorial3, "Help", "Tutorial 3", "", "Tutorial 3: Mapping three genes",
+         "Tutorial 3: Mapping three genes", true},
         {m.HelpWebpage, "Help", "Genotrix website", "", "Visit Genotrix online",
          "Visit Genotrix online", true},
         {m.TipOfTheDay, "Help", "Tip of the day...", "", "Show startup tips", "Show startup tips",
@@ -134,13 +142,14 @@ void MainWindowTest::theMenusListTheCommandsInOrder() {
                           "&Arrange All"}));
     QCOMPARE(Captions(lab.main.ExperimentMenu->actions()),
              (QStringList{"New generation...", "Remove generation", "Generation info...",
-                          "Add counting jar"}));
+                          "Add counting jar", "|", "Test generation..."}));
     QCOMPARE(Captions(lab.main.ToolsMenu->actions()),
-             (QStringList{"Chromosome Editor...", "Chromosome map...", "Chi-square...", "|",
-                          "Settings..."}));
-    QCOMPARE(Captions(lab.main.HelpMenu->actions()),
-             (QStringList{"Genotrix website", "Help contents", "|", "Tutorial 1", "Tutorial 2", "|",
-                          "Tip of the day...", "Welcome page...", "|", "&About..."}));
+             (QStringList{"Chromosome Editor...", "Chromosome map...", "Chi-square...",
+                          "Map three genes...", "|", "Settings..."}));
+    QCOMPARE(
+        Captions(lab.main.HelpMenu->actions()),
+        (QStringList{"Genotrix website", "Help contents", "|", "Tutorial 1", "Tutorial 2",
+                     "Tutorial 3", "|", "Tip of the day...", "Welcome page...", "|", "&About..."}));
     QCOMPARE(lab.main.FileMenu->menuAction()->statusTip(), QString("File related commands"));
     QCOMPARE(lab.main.WindowMenu->menuAction()->statusTip(), QString("Window related commands"));
     QCOMPARE(lab.main.HelpMenu->menuAction()->statusTip(), QString("Help topics"));
@@ -202,7 +211,7 @@ void MainWindowTest::aNewExperimentOpensItsWindowWithTheParentalGeneration() {
     QCOMPARE(experiment->Jars[1].NameText->text(), QString("White eyed..."));
     QCOMPARE(experiment->MicroPanel->title(), QString("Microscope: Empty"));
     for (QAction* command :
-         {lab.main.NewGen, lab.main.RemoveGen, lab.main.GenInfo, lab.main.AddJar})
+         {lab.main.NewGen, lab.main.RemoveGen, lab.main.GenInfo, lab.main.AddJar, lab.main.TestGen})
         QVERIFY(command->isEnabled());
     QCOMPARE(lab.main.ActiveExperiment(), experiment);
 }
@@ -237,7 +246,7 @@ void MainWindowTest::theExperimentCommandsFollowTheOpenWindows() {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(lab.main.Experiments().isEmpty());
     for (QAction* command :
-         {lab.main.NewGen, lab.main.RemoveGen, lab.main.GenInfo, lab.main.AddJar})
+         {lab.main.NewGen, lab.main.RemoveGen, lab.main.GenInfo, lab.main.AddJar, lab.main.TestGen})
         QVERIFY(!command->isEnabled());
 }
 

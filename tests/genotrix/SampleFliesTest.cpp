@@ -39,6 +39,8 @@ const std::pair<const char*, const char*> Samples[] = {
     {"black vestigial heterozygous female", "Wild (F)"},
     {"purple vestigial male", "pr, vg (M)"},
     {"purple vestigial female", "pr, vg (F)"},
+    {"black purple vestigial male", "pr, b, vg (M)"},
+    {"black purple vestigial female", "pr, b, vg (F)"},
     {"white crossveinless male", "w, cv (M)"},
     {"white crossveinless female", "w, cv (F)"},
     {"sepia thread male", "se, th (M)"},

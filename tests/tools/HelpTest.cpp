@@ -38,6 +38,7 @@ private slots:
             << HelpCommand(&HelpContentsExecute) << "Docs/GenotrixHelp.html";
         QTest::newRow("Tutorial 1") << HelpCommand(&HelpTutorialExecute) << "Docs/Tutorial1.html";
         QTest::newRow("Tutorial 2") << HelpCommand(&HelpTutorial2Execute) << "Docs/Tutorial2.html";
+        QTest::newRow("Tutorial 3") << HelpCommand(&HelpTutorial3Execute) << "Docs/Tutorial3.html";
     }
 
     void HelpCommandsOpenTheirPages() {
@@ -101,7 +102,7 @@ private slots:
     void PagesAndTheirLinksExist() {
         const QDir program(GENOTRIX_PROGRAM_DIR);
         const QRegularExpression link("href=\"([^\"#]*)(?:#([^\"]*))?\"");
-        for (const char* page : {HelpContentsFile, Tutorial1File, Tutorial2File}) {
+        for (const char* page : {HelpContentsFile, Tutorial1File, Tutorial2File, Tutorial3File}) {
             const QString text = ReadAll(program.filePath(page));
             QVERIFY2(!text.isEmpty(), page);
             for (const QRegularExpressionMatch& match : link.globalMatch(text)) {

@@ -4,8 +4,10 @@
 
 #include "tools/Chisquare.h"
 #include "tools/ChrMapForm.h"
+#include "tools/MapGenes.h"
 #include "tools/Preview.h"
 #include "tools/StartupTips.h"
+#include "tools/TestGeneration.h"
 #include "tools/Welcome.h"
 #include "tools/about.h"
 #include "ui/Dialogs.h"
@@ -16,6 +18,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -116,6 +119,33 @@ int main(int argc, char* argv[]) {
             chiSquare.FreqTable->item(row, column)->setText(counts[row][column]);
     chiSquare.Button1Click();
     Save(chiSquare, output, "chisquare");
+
+    TTestGenerationForm test("F2",
+                             {{"Wild (F)", 286}, {"w (M)", 97}, {"Wild (M)", 147}, {"w (F)", 3}});
+    Save(test, output, "testgeneration-start");
+    test.CommonRatio->setCurrentIndex(5); // 1:1:1:1
+    test.CommonRatioChange(5);
+    Save(test, output, "testgeneration-ratio");
+    TTestGenerationForm f2("F2", {{"Wild", 701},
+                                  {"pr, b, vg", 200},
+                                  {"b", 16},
+                                  {"pr, b", 28},
+                                  {"pr, vg", 27},
+                                  {"vg", 26},
+                                  {"b, vg", 2}});
+    f2.CommonRatio->setCurrentIndex(2); // 3:1
+    f2.CommonRatioChange(2);
+    Save(f2, output, "testgeneration-f2");
+
+    const PhenotypeCounts testcross = {{"Wild", 4114},  {"pr, b, vg", 4132}, {"b", 261},
+                                       {"pr, vg", 280}, {"vg", 540},         {"pr, b", 640},
+                                       {"pr", 19},      {"b, vg", 14}};
+    TMapGenesForm mapping(
+        {{"P1", {{"Wild (F)", 1}, {"pr, b, vg (M)", 1}}}, {"Testcross", testcross}});
+    Save(mapping, output, "mapgenes");
+    mapping.Loci[2]->setCurrentText("pr");
+    mapping.Analyse();
+    Save(mapping, output, "mapgenes-refused");
 
     TChrMap map;
     Save(map, output, "chrmap-start");
