@@ -20,13 +20,13 @@ private slots:
 void MissingPartTest::aMissingPartIsReportedAndTheFlyIsInTheMicroscope() {
     Lab lab;
     TExperimentForm* experiment = lab.Open();
-    DrosophilaIcon* mother = experiment->NextMother;
+    DrosophilaIcon* mother = experiment->NextMother();
     experiment->CurrentFly = mother;
     experiment->Moveflytomicroscope1->trigger();
     QCOMPARE(lab.sandbox.fake.boxes.size(), std::size_t(1));
     QCOMPARE(lab.sandbox.fake.LastCaption(), QString("Error"));
     QCOMPARE(lab.sandbox.fake.LastText(), QString("File: eyes.bmp couldn't be loaded."));
-    QCOMPARE(experiment->MicroscopeFly, mother);
+    QCOMPARE(experiment->MicroscopeFly(), mother);
     QCOMPARE(experiment->MicroPanel->title(), QString("Microscope: P1 (2)"));
     QVERIFY(experiment->MagnifyingGlass->isVisible());
     QCOMPARE(experiment->MagnifyingGlass->pos(), mother->Image->pos() + QPoint(5, 7));
@@ -35,7 +35,7 @@ void MissingPartTest::aMissingPartIsReportedAndTheFlyIsInTheMicroscope() {
 
     experiment->EmptyBtn->click();
     QCOMPARE(experiment->MicroPanel->title(), QString("Microscope: Empty"));
-    QVERIFY(!experiment->MicroscopeFly);
+    QVERIFY(!experiment->MicroscopeFly());
 }
 
 QTEST_MAIN(MissingPartTest)
