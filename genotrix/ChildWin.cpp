@@ -332,6 +332,11 @@ void TExperimentForm::resizeEvent(QResizeEvent* event) {
     FormResize();
 }
 
+void TExperimentForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    FormResize();
+}
+
 bool TExperimentForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == TopPanel && event->type() == QEvent::Resize)
         FormResize();

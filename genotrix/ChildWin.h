@@ -163,6 +163,8 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Sizes that a hidden window laid out with are only right once it is shown.
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     // The upper band re-lays itself out whenever the splitter or the window changes its height.
     bool eventFilter(QObject* watched, QEvent* event) override;

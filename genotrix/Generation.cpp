@@ -128,6 +128,8 @@ DrosophilaIcon* TGeneration::AddIcon(ExperimentFly& fly, const QPixmap& picture)
     icon->ParentMark = new QLabel("P", Frame);
     icon->ParentMark->setStyleSheet("color: red; background: transparent; font-weight: bold;");
     icon->ParentMark->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Sized with its style sheet applied, whether or not the frame is on screen yet.
+    icon->ParentMark->ensurePolished();
     icon->ParentMark->adjustSize();
     icon->ParentMark->hide();
     icon->Image->setVisible(!fly.InJar);

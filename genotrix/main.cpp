@@ -324,10 +324,14 @@ void TMainForm::FileNew1Execute() {
 
 TExperimentForm* TMainForm::AddExperimentWindow(std::unique_ptr<Experiment> model) {
     SetExperimentCommandsEnabled(true);
-    auto* experiment = new TExperimentForm(std::move(model));
-    connect(experiment, &TExperimentForm::Closing, this, &TMainForm::ExperimentClosing);
-    QMdiSubWindow* window = MdiArea->addSubWindow(experiment);
+    // The window is built inside its frame, so that its texts are sized in the main window's font.
+    auto* window = new QMdiSubWindow;
     window->setAttribute(Qt::WA_DeleteOnClose);
+    MdiArea->addSubWindow(window);
+    auto* experiment = new TExperimentForm(std::move(model), window);
+    window->setWidget(experiment);
+    window->resize(window->sizeHint());
+    connect(experiment, &TExperimentForm::Closing, this, &TMainForm::ExperimentClosing);
     window->setWindowIcon(pictures::ProgramIcon());
     window->show();
     return experiment;

@@ -398,13 +398,12 @@ private:
         }
         line = endLine;
         experiment.NextFather = Resolve(experiment, std::string(Field("next-father")), false);
-        if (experiment.NextFather &&
-            (IsFemale(*experiment.NextFather->Genotype) || experiment.NextFather->InJar))
-            Corrupt("a next father that is female or in a jar");
+        // A chosen parent counted into a jar stays chosen.
+        if (experiment.NextFather && IsFemale(*experiment.NextFather->Genotype))
+            Corrupt("a next father that is female");
         experiment.NextMother = Resolve(experiment, std::string(Field("next-mother")), false);
-        if (experiment.NextMother &&
-            (!IsFemale(*experiment.NextMother->Genotype) || experiment.NextMother->InJar))
-            Corrupt("a next mother that is male or in a jar");
+        if (experiment.NextMother && !IsFemale(*experiment.NextMother->Genotype))
+            Corrupt("a next mother that is male");
         experiment.MicroscopeFly = Resolve(experiment, std::string(Field("microscope")), false);
         if (experiment.MicroscopeFly && experiment.MicroscopeFly->InJar)
             Corrupt("a fly in the microscope that is in a jar");

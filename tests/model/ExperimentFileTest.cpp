@@ -110,9 +110,13 @@ const BadFile BadFiles[] = {
     {"a next parent in another generation that does not exist",
      [](const std::string& good) { return Replaced(good, "next-mother", "next-mother 7:1"); },
      "a reference to a fly that does not exist."},
-    {"a next mother that is in a jar",
-     [](const std::string& good) { return Replaced(good, "next-mother", "next-mother 1:6"); },
-     "a next mother that is male or in a jar."},
+    {"a next mother that is male",
+     [](const std::string& good) {
+         const std::size_t at = good.find("\nnext-father ") + 13;
+         const std::string father = good.substr(at, good.find('\n', at) - at);
+         return Replaced(good, "next-mother", "next-mother " + father);
+     },
+     "a next mother that is male."},
     {"negative jar count",
      [](const std::string& good) { return Replaced(good, "jar 3", "jar -3 w, vg"); },
      "a negative or zero count."},
