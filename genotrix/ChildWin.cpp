@@ -53,6 +53,13 @@ void ShowError(QWidget* parent, const std::string& message) {
     ShowMessage(parent, "Error", QString::fromStdString(message), QMessageBox::Critical);
 }
 
+// A file name proposed for a name that may hold characters no file name takes.
+QString FileNameFor(QString name) {
+    for (const char c : {'/', '\\', ':', '*', '?', '"', '<', '>', '|'})
+        name.replace(QChar(c), '-');
+    return name;
+}
+
 std::string FilePath(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
@@ -265,12 +272,13 @@ bool TExperimentForm::Save() {
         return false;
     }
     SetModified(false);
+    emit Saved();
     return true;
 }
 
 bool TExperimentForm::SaveAs() {
     const QString folder =
-        SavedPath.isEmpty() ? ExperimentsFolder() + "/" + Name() + ".gtx" : SavedPath;
+        SavedPath.isEmpty() ? ExperimentsFolder() + "/" + FileNameFor(Name()) + ".gtx" : SavedPath;
     QString path = dialogs().SaveFileName(this, "Save experiment as", folder, ExperimentFilter);
     if (path.isEmpty())
         return false;

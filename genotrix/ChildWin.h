@@ -160,6 +160,8 @@ signals:
     void Closing();
     // The experiment changed; not during breeding.
     void Changed();
+    // The experiment was saved to SavedPath.
+    void Saved();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

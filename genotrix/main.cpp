@@ -109,12 +109,12 @@ void TMainForm::CreateCommands() {
     connect(FileNew1, &QAction::triggered, this, &TMainForm::FileNew1Execute);
     connect(FileOpen, &QAction::triggered, this, &TMainForm::FileOpenExecute);
     connect(FileSave, &QAction::triggered, this, [this] {
-        if (TExperimentForm* experiment = ActiveExperiment(); experiment && experiment->Save())
-            RememberRecent(experiment->SavedPath);
+        if (TExperimentForm* experiment = ActiveExperiment())
+            experiment->Save();
     });
     connect(FileSaveAs, &QAction::triggered, this, [this] {
-        if (TExperimentForm* experiment = ActiveExperiment(); experiment && experiment->SaveAs())
-            RememberRecent(experiment->SavedPath);
+        if (TExperimentForm* experiment = ActiveExperiment())
+            experiment->SaveAs();
     });
     // The reports always describe the experiment active at that moment.
     const ReportProvider report = [this] { return ActiveReport(); };
@@ -332,6 +332,8 @@ TExperimentForm* TMainForm::AddExperimentWindow(std::unique_ptr<Experiment> mode
     window->setWidget(experiment);
     window->resize(window->sizeHint());
     connect(experiment, &TExperimentForm::Closing, this, &TMainForm::ExperimentClosing);
+    connect(experiment, &TExperimentForm::Saved, this,
+            [this, experiment] { RememberRecent(experiment->SavedPath); });
     window->setWindowIcon(pictures::ProgramIcon());
     window->show();
     return experiment;
@@ -345,6 +347,17 @@ void TMainForm::FileOpenExecute() {
 }
 
 TExperimentForm* TMainForm::OpenExperiment(const QString& path) {
+    // An experiment open already comes to the front rather than into a second window that
+    // would save over the first.
+    const QString file = QFileInfo(path).absoluteFilePath();
+    for (TExperimentForm* experiment : Experiments()) {
+        if (!experiment->SavedPath.isEmpty() &&
+            QFileInfo(experiment->SavedPath).absoluteFilePath() == file) {
+            MdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(experiment->parentWidget()));
+            RememberRecent(path);
+            return experiment;
+        }
+    }
     std::unique_ptr<Experiment> model;
     try {
         model = OpenExperimentFile(path);
@@ -451,13 +464,14 @@ void TMainForm::ExportGenerationExecute() {
     const TExperimentForm* experiment = ActiveExperiment();
     const TGeneration* generation = experiment ? experiment->SelectedGeneration() : nullptr;
     if (generation)
-        ExportCsv("Export generation data", experiment->Name() + " " + generation->Name,
+        ExportCsv("Export generation data",
+                  QString(experiment->Name() + " " + generation->Name).replace('/', '-'),
                   GenerationCsv(generation->Model, settings().SeparateSexes));
 }
 
 void TMainForm::ExportExperimentExecute() {
     if (const TExperimentForm* experiment = ActiveExperiment())
-        ExportCsv("Export experiment data", experiment->Name(),
+        ExportCsv("Export experiment data", QString(experiment->Name()).replace('/', '-'),
                   ExperimentCsv(experiment->Model(), settings().SeparateSexes));
 }
 
