@@ -79,20 +79,21 @@ int main(int argc, char** argv) {
     SaveToFile(father, QFile::encodeName(maleFile).toStdString());
     SaveToFile(HeterozygousMother(), QFile::encodeName(femaleFile).toStdString());
 
-    TExperimentForm experiment;
-    experiment.MaleParentFile = maleFile;
-    experiment.FemaleParentFile = femaleFile;
+    auto model = std::make_unique<Experiment>();
+    model->MaleParentFile = QFile::encodeName(maleFile).toStdString();
+    model->FemaleParentFile = QFile::encodeName(femaleFile).toStdString();
+    TExperimentForm experiment(std::move(model));
     experiment.show();
     if (!experiment.CreateParentalGeneration("P1"))
         return 1;
-    DrosophilaIcon* const dad = experiment.NextFather;
-    DrosophilaIcon* const mum = experiment.NextMother;
+    DrosophilaIcon* const dad = experiment.NextFather();
+    DrosophilaIcon* const mum = experiment.NextMother();
 
     Times gui, core;
     std::size_t phenotypes = 0;
     for (int run = 0; run < Runs; ++run) {
-        experiment.NextFather = dad;
-        experiment.NextMother = mum;
+        experiment.Model().NextFather = &dad->Model;
+        experiment.Model().NextMother = &mum->Model;
         RandomSeed(Seed + run);
         gui.Measure([&] { experiment.BreedGeneration(Offspring, "F1", Table); });
 

@@ -1,5 +1,6 @@
 #include "ChildWin.h"
 
+#include "ExperimentFiles.h"
 #include "GenInfo.h"
 #include "Image.h"
 #include "Launch.h"
@@ -21,6 +22,7 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -33,6 +35,8 @@
 #include <QSlider>
 #include <QSplitter>
 #include <QToolTip>
+#include <QTimer>
+#include <QUuid>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <optional>
@@ -55,6 +59,13 @@ void ShowError(QWidget* parent, const std::string& message) {
     ShowMessage(parent, "Error", QString::fromStdString(message), QMessageBox::Critical);
 }
 
+// A file name proposed for a name that may hold characters no file name takes.
+QString FileNameFor(QString name) {
+    for (const char c : {'/', '\\', ':', '*', '?', '"', '<', '>', '|'})
+        name.replace(QChar(c), '-');
+    return name;
+}
+
 std::string FilePath(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
@@ -69,10 +80,15 @@ void AnswerDrag(QDragMoveEvent* event, bool accepted) {
 } // namespace
 
 TExperimentForm::TExperimentForm(QWidget* parent)
-    : QWidget(parent), DrosIcon(pictures::FlyIcon()),
-      DrosIconParentNext(pictures::ParentNextFlyIcon()), CollapseImg(pictures::CollapseSign()),
-      ExpandImg(pictures::ExpandSign()), JarImage(pictures::Jar()) {
-    setWindowTitle("New experiment");
+    : TExperimentForm(std::make_unique<Experiment>(), parent) {}
+
+TExperimentForm::TExperimentForm(std::unique_ptr<Experiment> experiment, QWidget* parent)
+    : QWidget(parent), NextFilialNumber(experiment->NextFilialNumber),
+      DrosIcon(pictures::FlyIcon()), DrosIconParentNext(pictures::ParentNextFlyIcon()),
+      CollapseImg(pictures::CollapseSign()), ExpandImg(pictures::ExpandSign()),
+      JarImage(pictures::Jar()), model(std::move(experiment)) {
+    if (model->Name.empty())
+        model->Name = "New experiment";
     setMinimumSize(600, 200);
     resize(sizeHint());
 
@@ -111,7 +127,7 @@ TExperimentForm::TExperimentForm(QWidget* parent)
     GLPanel->setAcceptDrops(true);
     GLPanel->installEventFilter(this);
     connect(GLPanel, &MicroscopeView::dragStartRequested, this, [this] {
-        CurrentFly = MicroscopeFly;
+        CurrentFly = MicroscopeFly();
         DragCurrentFly();
     });
     auto* microLayout = new QVBoxLayout(MicroPanel);
@@ -186,9 +202,144 @@ TExperimentForm::TExperimentForm(QWidget* parent)
     MagnifyingGlass->resize(19, 18);
     MagnifyingGlass->setAttribute(Qt::WA_TransparentForMouseEvents);
     MagnifyingGlass->hide();
+
+    RecoveryTimer = new QTimer(this);
+    RecoveryTimer->setSingleShot(true);
+    RecoveryTimer->setInterval(RecoveryDelay);
+    connect(RecoveryTimer, &QTimer::timeout, this, &TExperimentForm::WriteRecoveryFile);
+
+    ShowExperiment();
+    ShowCaption();
+}
+
+void TExperimentForm::ShowExperiment() {
+    for (const auto& fly : model->KeptParents) {
+        keptParents.push_back(std::make_unique<DrosophilaIcon>(*fly));
+        icons.emplace(fly.get(), keptParents.back().get());
+    }
+    int top = FirstGenerationTop;
+    for (const auto& generation : model->Generations) {
+        TGeneration* shown = ShowGeneration(*generation, top);
+        shown->Layout();
+        top = shown->Frame->y() + shown->Frame->height() + GenerationGap;
+    }
+    for (ExperimentJar& jar : model->Jars)
+        ShowJar(jar);
+    ShowNextParents();
+    if (TGeneration* selected = SelectedGeneration())
+        selected->ShowSelected(true);
+    if (model->MicroscopeFly)
+        ShowMicroscopeFly();
+    FormResize();
+}
+
+void TExperimentForm::ShowCaption() {
+    setWindowTitle(Name() + (modified ? "*" : ""));
+}
+
+void TExperimentForm::SetModified(bool changed) {
+    modified = changed;
+    ShowCaption();
+    if (changed) {
+        RecoveryTimer->start();
+        emit Changed();
+    } else {
+        RecoveryTimer->stop();
+        RemoveRecoveryFile();
+    }
+}
+
+void TExperimentForm::WriteRecoveryFile() {
+    if (!modified)
+        return;
+    if (breeding) {
+        RecoveryTimer->start();
+        return;
+    }
+    if (recoveryPath.isEmpty())
+        recoveryPath =
+            RecoveryFolder() + "/" + QUuid::createUuid().toString(QUuid::WithoutBraces) + ".gtx";
+    try {
+        SaveExperimentFile(*model, recoveryPath);
+    } catch (const CGeneralError&) {
+        // The next change tries again; the experiment itself is untouched.
+    }
+}
+
+void TExperimentForm::RemoveRecoveryFile() {
+    if (!recoveryPath.isEmpty())
+        QFile::remove(recoveryPath);
+}
+
+bool TExperimentForm::Save() {
+    if (SavedPath.isEmpty())
+        return SaveAs();
+    try {
+        SaveExperimentFile(*model, SavedPath);
+    } catch (const CGeneralError& error) {
+        ShowError(this, error.message);
+        return false;
+    }
+    SetModified(false);
+    emit Saved();
+    return true;
+}
+
+bool TExperimentForm::SaveAs() {
+    const QString folder =
+        SavedPath.isEmpty() ? ExperimentsFolder() + "/" + FileNameFor(Name()) + ".gtx" : SavedPath;
+    QString path = dialogs().SaveFileName(this, "Save experiment as", folder, ExperimentFilter);
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += ".gtx";
+    const QString earlier = SavedPath;
+    SavedPath = path;
+    if (Save())
+        return true;
+    SavedPath = earlier;
+    return false;
+}
+
+bool TExperimentForm::MayClose(bool* discarded) {
+    if (!modified)
+        return true;
+    const QMessageBox::StandardButton answer =
+        dialogs().Message(this, QMessageBox::Question, "Save experiment",
+                          "Save the changes to experiment \"" + Name() + "\"?",
+                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::Yes)
+        return Save();
+    if (answer == QMessageBox::No) {
+        if (discarded)
+            *discarded = true;
+        else
+            SetModified(false);
+        return true;
+    }
+    return false;
+}
+
+DrosophilaIcon* TExperimentForm::IconOf(const ExperimentFly* fly) const {
+    const auto found = icons.find(fly);
+    return found == icons.end() ? nullptr : found->second;
+}
+
+TGeneration* TExperimentForm::SelectedGeneration() const {
+    for (const auto& generation : Generations)
+        if (&generation->Model == model->Selected)
+            return generation.get();
+    return nullptr;
+}
+
+void TExperimentForm::ShowNextParents() {
+    for (DrosophilaIcon* parent : {NextFather(), NextMother()})
+        if (parent && parent->Image)
+            parent->Image->SetPicture(DrosIconParentNext);
 }
 
 TExperimentForm::~TExperimentForm() {
+    RemoveRecoveryFile();
     // The frames go before the area that holds them.
     Generations.clear();
 }
@@ -198,15 +349,21 @@ void TExperimentForm::resizeEvent(QResizeEvent* event) {
     FormResize();
 }
 
+void TExperimentForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    FormResize();
+}
+
 bool TExperimentForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == TopPanel && event->type() == QEvent::Resize)
         FormResize();
     // The marker takes no mouse input, so the icon under it is asked for a tooltip; over the
     // marker it is the marker's own, the label the fly had when it was shown.
-    if (event->type() == QEvent::ToolTip && MicroscopeFly && watched == MicroscopeFly->Image &&
+    const DrosophilaIcon* examined = MicroscopeFly();
+    if (event->type() == QEvent::ToolTip && examined && watched == examined->Image &&
         MagnifyingGlass->isVisible()) {
         auto* help = static_cast<QHelpEvent*>(event);
-        if (MagnifyingGlass->geometry().contains(MicroscopeFly->Image->mapToParent(help->pos()))) {
+        if (MagnifyingGlass->geometry().contains(examined->Image->mapToParent(help->pos()))) {
             QToolTip::showText(help->globalPos(), MagnifyingGlass->toolTip(), MagnifyingGlass);
             return true;
         }
@@ -230,6 +387,10 @@ bool TExperimentForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TExperimentForm::closeEvent(QCloseEvent* event) {
+    if (!MayClose()) {
+        event->ignore();
+        return;
+    }
     emit Closing();
     event->accept();
 }
@@ -270,12 +431,21 @@ void TExperimentForm::FitScrolledArea() {
     GenerationArea->resize(width() - GenerationLeft, bottom + GenerationGap);
 }
 
-TGeneration* TExperimentForm::NewGeneration(GenerationKind kind, const QString& name, int top) {
-    auto generation = std::make_unique<TGeneration>(kind, GenerationArea, name, GenerationLeft, top,
+TGeneration* TExperimentForm::ShowGeneration(ExperimentGeneration& shown, int top) {
+    auto generation = std::make_unique<TGeneration>(shown, GenerationArea, GenerationLeft, top,
                                                     width() - 2 * GenerationLeft, NewFrameHeight,
-                                                    FlyMenu, CollapseImg, ExpandImg);
+                                                    FlyMenu, CollapseImg, ExpandImg, DrosIcon);
     connect(generation.get(), &TGeneration::Clicked, this, &TExperimentForm::GenerationClick);
-    connect(generation.get(), &TGeneration::CollapsedChanged, this, &TExperimentForm::FormResize);
+    connect(generation.get(), &TGeneration::CollapsedChanged, this, [this] {
+        FormResize();
+        SetModified(true);
+    });
+    for (const auto& icon : generation->Flies) {
+        icons.emplace(&icon->Model, icon.get());
+        AttachFlyHandlers(icon.get());
+    }
+    generation->MotherFly = IconOf(shown.Mother);
+    generation->FatherFly = IconOf(shown.Father);
     Generations.push_back(std::move(generation));
     return Generations.back().get();
 }
@@ -283,15 +453,16 @@ TGeneration* TExperimentForm::NewGeneration(GenerationKind kind, const QString& 
 bool TExperimentForm::CreateParentalGeneration(const QString& name) {
     try {
         auto male = std::make_unique<CDrosophila>();
-        LoadFromFile(*male, FilePath(MaleParentFile));
+        LoadFromFile(*male, FilePath(MaleParentFile()));
         auto female = std::make_unique<CDrosophila>();
-        LoadFromFile(*female, FilePath(FemaleParentFile));
+        LoadFromFile(*female, FilePath(FemaleParentFile()));
 
-        TGeneration* parental = NewGeneration(Icons, name, FirstGenerationTop);
-        NextFather = parental->AddFly(DrosIconParentNext, std::move(male));
-        NextMother = parental->AddFly(DrosIconParentNext, std::move(female));
-        AttachFlyHandlers(NextFather);
-        AttachFlyHandlers(NextMother);
+        ExperimentGeneration& generation =
+            model->AddGeneration(name.toStdString(), ExperimentKind::Icons);
+        model->NextFather = generation.Add(std::move(male));
+        model->NextMother = generation.Add(std::move(female));
+        TGeneration* parental = ShowGeneration(generation, FirstGenerationTop);
+        ShowNextParents();
         parental->Layout();
         GenerationClick(parental);
         FitScrolledArea();
@@ -311,9 +482,9 @@ bool TExperimentForm::CreateParentalGeneration(const QString& name) {
 
 void TExperimentForm::BreedNewGeneration() {
     try {
-        if (!NextFather || !NextMother)
+        if (!model->NextFather || !model->NextMother)
             throw CGeneralError("Please select two parents first.");
-        if (IsFemale(*NextFather->Fly) == IsFemale(*NextMother->Fly))
+        if (IsFemale(*model->NextFather->Genotype) == IsFemale(*model->NextMother->Genotype))
             throw CGeneralError("Mother and father flies must be opposite sex.");
         TNewGenDlg dialog(this, NextFilialNumber);
         if (dialog.exec() != QDialog::Accepted)
@@ -330,99 +501,107 @@ TGeneration* TExperimentForm::BreedGeneration(int count, const QString& name, Ge
         const TGeneration& last = *Generations.back();
         top = last.Frame->y() + last.Frame->height() + GenerationGap;
     }
-    TGeneration* generation = NewGeneration(kind, name, top);
-    DrosophilaIcon* const mother = NextMother;
-    DrosophilaIcon* const father = NextFather;
-    generation->MotherFly = mother;
-    generation->FatherFly = father;
-    mother->UsedAsParent = true;
-    father->UsedAsParent = true;
-
-    const auto finish = [&] {
-        generation->Layout();
-        for (DrosophilaIcon* parent : {mother, father})
-            if (parent->Image)
-                parent->Image->SetPicture(DrosIcon);
-        NextFather = nullptr;
-        NextMother = nullptr;
-        FitScrolledArea();
-    };
+    DrosophilaIcon* const mother = NextMother();
+    DrosophilaIcon* const father = NextFather();
     TStatusScreen status(this);
     status.show();
     // Once, so that the window is on screen; from then on the bar repaints itself at once.
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    try {
-        int shown = 0;
-        QElapsedTimer sinceShown;
-        sinceShown.start();
-        for (int i = 0; i < count; ++i) {
-            auto child = std::make_unique<CDrosophila>();
-            child->Fertilize(*mother->Fly, *father->Fly);
-            if (DrosophilaIcon* icon = generation->AddFly(DrosIcon, std::move(child)))
-                AttachFlyHandlers(icon);
-            // The bar is redrawn only when its whole percentage changes, and at most 25 times a
-            // second: each redraw is synchronous, and a hundred of them cost a tenth or more of a
-            // fast breeding.
-            const int percent = static_cast<int>(static_cast<double>(i) / count * 100);
-            if (percent != shown && sinceShown.elapsed() >= ProgressInterval) {
-                shown = percent;
-                status.ProgressBar->setValue(percent);
-                sinceShown.restart();
-            }
+    int shown = 0;
+    QElapsedTimer sinceShown;
+    sinceShown.start();
+    const auto progress = [&](int i) {
+        // The bar is redrawn only when its whole percentage changes, and at most 25 times a
+        // second: each redraw is synchronous, and a hundred of them cost a tenth or more of a
+        // fast breeding.
+        const int percent = static_cast<int>(static_cast<double>(i) / count * 100);
+        if (percent != shown && sinceShown.elapsed() >= ProgressInterval) {
+            shown = percent;
+            status.ProgressBar->setValue(percent);
+            sinceShown.restart();
         }
-    } catch (...) {
+    };
+    // Also after a failure part-way, the generation as far as it was bred is shown.
+    const auto finish = [&] {
         status.hide();
+        TGeneration* generation = ShowGeneration(*model->Generations.back(), top);
+        generation->Layout();
+        for (DrosophilaIcon* parent : {mother, father})
+            if (parent && parent->Image)
+                parent->Image->SetPicture(DrosIcon);
+        FitScrolledArea();
+        SetModified(true);
+        return generation;
+    };
+    breeding = true;
+    try {
+        model->Breed(count, name.toStdString(), static_cast<ExperimentKind>(kind),
+                     settings().SeparateSexes, progress);
+    } catch (...) {
+        breeding = false;
         finish();
         throw;
     }
-    status.hide();
-    finish();
-    return generation;
+    breeding = false;
+    return finish();
 }
 
 void TExperimentForm::RemoveSelectedGeneration() {
-    if (!SelectedGeneration)
+    TGeneration* selected = SelectedGeneration();
+    if (!selected)
         return;
-    if (!AskYesNo(this, "Are you sure?", "Remove generation " + SelectedGeneration->Name + "?"))
+    if (!AskYesNo(this, "Are you sure?", "Remove generation " + selected->Name + "?"))
         return;
     const auto removed =
-        std::find_if(Generations.begin(), Generations.end(), [this](const auto& generation) {
-            return generation.get() == SelectedGeneration;
-        });
+        std::find_if(Generations.begin(), Generations.end(),
+                     [selected](const auto& generation) { return generation.get() == selected; });
     std::vector<DrosophilaIcon*> flies;
-    for (const auto& icon : SelectedGeneration->Flies)
+    for (const auto& icon : selected->Flies)
         flies.push_back(icon.get());
     Forget(flies);
-    for (auto& kept : SelectedGeneration->Discard())
+    for (auto& kept : selected->Discard())
         keptParents.push_back(std::move(kept));
-    SelectedGeneration = nullptr;
+    for (DrosophilaIcon* fly : flies)
+        if (std::none_of(keptParents.begin(), keptParents.end(),
+                         [fly](const auto& kept) { return kept.get() == fly; }))
+            icons.erase(&fly->Model);
+    ExperimentGeneration* const generation = &selected->Model;
     Generations.erase(removed);
+    model->Remove(generation);
     FormResize();
+    SetModified(true);
 }
 
 void TExperimentForm::Forget(const std::vector<DrosophilaIcon*>& flies) {
     for (DrosophilaIcon* fly : flies) {
-        if (NextFather == fly)
-            NextFather = nullptr;
-        if (NextMother == fly)
-            NextMother = nullptr;
         if (CurrentFly == fly)
             CurrentFly = nullptr;
-        if (MicroscopeFly == fly)
+        if (DropTargetFly == fly)
+            DropTargetFly = nullptr;
+        if (MicroscopeFly() == fly)
             EmptyBtnClick();
     }
 }
 
 void TExperimentForm::ShowGenerationInfo() {
-    if (!SelectedGeneration)
+    const TGeneration* selected = SelectedGeneration();
+    if (!selected)
         return;
-    TGenInfoDlg dialog(this, SelectedGeneration->Name, SelectedGeneration->Individuals,
-                       SelectedGeneration->MotherLabel(), SelectedGeneration->FatherLabel());
+    TGenInfoDlg dialog(this, selected->Name, selected->Individuals, selected->MotherLabel(),
+                       selected->FatherLabel(), selected->Model.Resolution,
+                       selected->Model.MinDistance);
     dialog.exec();
 }
 
 void TExperimentForm::AddCountingJar(const QString& name) {
-    Jar& jar = Jars.emplace_back();
+    ExperimentJar& jar = model->Jars.emplace_back();
+    jar.Name = name.toStdString();
+    ShowJar(jar);
+    SetModified(true);
+}
+
+void TExperimentForm::ShowJar(ExperimentJar& shown) {
+    Jar& jar = Jars.emplace_back(shown);
     TImage* image = new TImage(JarArea);
     jar.Image = image;
     image->SetPicture(JarImage);
@@ -437,7 +616,7 @@ void TExperimentForm::AddCountingJar(const QString& name) {
     connect(image, &TImage::DragDrop, this, [this, &jar](QDropEvent* event) {
         TakeDrop(event, [this, &jar] { JarImageDragDrop(jar); });
     });
-    jar.NameText = new QLabel(name, JarArea);
+    jar.NameText = new QLabel(QString::fromStdString(shown.Name), JarArea);
     jar.NameText->adjustSize();
     jar.CountText = new QLabel(JarArea);
     jar.ShowCount();
@@ -469,9 +648,9 @@ void TExperimentForm::PlaceJars() {
 }
 
 void TExperimentForm::GenerationClick(TGeneration* generation) {
-    if (SelectedGeneration)
-        SelectedGeneration->ShowSelected(false);
-    SelectedGeneration = generation;
+    if (TGeneration* selected = SelectedGeneration())
+        selected->ShowSelected(false);
+    model->Selected = &generation->Model;
     generation->ShowSelected(true);
 }
 
@@ -498,12 +677,13 @@ void TExperimentForm::Makeparent1Click() {
     if (!CurrentFly || CurrentFly->Hidden())
         return;
     try {
-        DrosophilaIcon*& slot = IsFemale(*CurrentFly->Fly) ? NextMother : NextFather;
-        if (slot && slot->Image)
-            slot->Image->SetPicture(DrosIcon);
-        slot = CurrentFly;
-        if (slot->Image)
-            slot->Image->SetPicture(DrosIconParentNext);
+        ExperimentFly*& slot = IsFemale(*CurrentFly->Fly) ? model->NextMother : model->NextFather;
+        if (DrosophilaIcon* earlier = IconOf(slot); earlier && earlier->Image)
+            earlier->Image->SetPicture(DrosIcon);
+        slot = &CurrentFly->Model;
+        if (CurrentFly->Image)
+            CurrentFly->Image->SetPicture(DrosIconParentNext);
+        SetModified(true);
     } catch (const CGeneralError& error) {
         ShowError(this, error.message);
     }
@@ -535,26 +715,36 @@ void TExperimentForm::Setflylabel1Click() {
         return;
     const std::optional<QString> label =
         dialogs().Input(this, "New label", "Enter the new label for the fly:", CurrentFly->Label());
-    if (label)
-        CurrentFly->SetLabel(*label);
+    if (!label)
+        return;
+    CurrentFly->SetLabel(*label);
+    SetModified(true);
 }
 
 void TExperimentForm::Moveflytomicroscope1Click() {
     if (!CurrentFly)
         return;
-    MicroscopeFly = CurrentFly;
+    model->MicroscopeFly = &CurrentFly->Model;
+    ShowMicroscopeFly();
+    SetModified(true);
+}
+
+void TExperimentForm::ShowMicroscopeFly() {
+    DrosophilaIcon* fly = MicroscopeFly();
+    if (!fly)
+        return;
     // With a part file missing the view shows the parts it found: the fly is in the microscope
     // all the same, and the caption and marker say which it is.
     std::optional<std::string> failure;
     try {
-        GLPanel->ShowFly(*MicroscopeFly->Fly);
+        GLPanel->ShowFly(*fly->Fly);
     } catch (const CGeneralError& error) {
         failure = error.message;
     }
-    MicroPanel->setTitle("Microscope: " + MicroscopeFly->Label());
-    MagnifyingGlass->setToolTip(MicroscopeFly->Label());
-    if (MicroscopeFly->Image)
-        MicroscopeFly->Image->installEventFilter(this);
+    MicroPanel->setTitle("Microscope: " + fly->Label());
+    MagnifyingGlass->setToolTip(fly->Label());
+    if (fly->Image)
+        fly->Image->installEventFilter(this);
     PlaceMagnifyingGlass();
     MagnifyingGlass->show();
     if (failure)
@@ -562,9 +752,10 @@ void TExperimentForm::Moveflytomicroscope1Click() {
 }
 
 void TExperimentForm::PlaceMagnifyingGlass() {
-    if (!MicroscopeFly || !MicroscopeFly->Image)
+    const DrosophilaIcon* fly = MicroscopeFly();
+    if (!fly || !fly->Image)
         return;
-    const TImage* icon = MicroscopeFly->Image;
+    const TImage* icon = fly->Image;
     if (MagnifyingGlass->parentWidget() != icon->parentWidget())
         MagnifyingGlass->setParent(icon->parentWidget());
     MagnifyingGlass->move(icon->x() + 5, icon->y() + 7);
@@ -573,7 +764,10 @@ void TExperimentForm::PlaceMagnifyingGlass() {
 
 void TExperimentForm::EmptyBtnClick() {
     GLPanel->Empty();
-    MicroscopeFly = nullptr;
+    if (model->MicroscopeFly) {
+        model->MicroscopeFly = nullptr;
+        SetModified(true);
+    }
     // Back to the window, so that it outlives the frame it marked.
     MagnifyingGlass->hide();
     MagnifyingGlass->setParent(this);
@@ -585,9 +779,9 @@ void TExperimentForm::ZoomBarChange() {
 }
 
 void TExperimentForm::ParentBtnClick() {
-    if (!MicroscopeFly)
+    if (!MicroscopeFly())
         return;
-    CurrentFly = MicroscopeFly;
+    CurrentFly = MicroscopeFly();
     Makeparent1Click();
 }
 
@@ -634,7 +828,7 @@ void TExperimentForm::DrosIconDragDrop(DrosophilaIcon* target) {
 }
 
 bool TExperimentForm::GLPanelDragOver() const {
-    return CurrentFly && CurrentFly != MicroscopeFly;
+    return CurrentFly && CurrentFly != MicroscopeFly();
 }
 
 void TExperimentForm::GLPanelDragDrop() {
@@ -652,9 +846,10 @@ void TExperimentForm::JarImageDragDrop(Jar& jar) {
     ++jar.Count;
     jar.ShowCount();
     CurrentFly->Hide();
-    if (MicroscopeFly == CurrentFly)
+    if (MicroscopeFly() == CurrentFly)
         EmptyBtnClick();
     FormResize();
+    SetModified(true);
 }
 
 void TExperimentForm::JarImageMouseDown(Jar& jar) {
@@ -668,9 +863,11 @@ void TExperimentForm::RenameJarClick() {
         dialogs().Input(this, "Rename jar", "Enter new label:", CurrentJar->NameText->text());
     if (!name)
         return;
+    CurrentJar->Model.Name = ShortenJarName(*name).toStdString();
     CurrentJar->NameText->setText(ShortenJarName(*name));
     CurrentJar->NameText->adjustSize();
     PlaceJars();
+    SetModified(true);
 }
 
 void TExperimentForm::Emptyjar1Click() {
@@ -682,4 +879,5 @@ void TExperimentForm::Emptyjar1Click() {
     CurrentJar->Count = 0;
     CurrentJar->ShowCount();
     PlaceJars();
+    SetModified(true);
 }

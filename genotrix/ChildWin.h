@@ -2,17 +2,18 @@
 
 // An experiment window: the microscope with its zoom bar and buttons and the counting jars in
 // the upper band, and below a splitter the generations of the experiment, top to bottom.
-// The window owns its experiment: generations, jars, and the flies of removed generations
-// that later generations still name as parents.
+// The window owns its experiment model and displays it; every change goes to the model first.
 
 #include "Generation.h"
 #include "Jar.h"
+#include "model/Experiment.h"
 
 #include <QPixmap>
 #include <QWidget>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class QAction;
@@ -26,33 +27,63 @@ class QPushButton;
 class QScrollArea;
 class QSlider;
 class QSplitter;
+class QTimer;
 
 class TExperimentForm : public QWidget {
     Q_OBJECT
 public:
+    // A window for a new experiment, or showing an experiment as it was saved.
     explicit TExperimentForm(QWidget* parent = nullptr);
+    explicit TExperimentForm(std::unique_ptr<Experiment> experiment, QWidget* parent = nullptr);
     ~TExperimentForm() override;
 
     QSize sizeHint() const override { return {600, 574}; }
 
     // The experiment.
-    QString MaleParentFile;
-    QString FemaleParentFile;
-    std::vector<std::unique_ptr<TGeneration>> Generations;
-    // A deque, so that the jars' handlers and CurrentJar keep their jar as jars are added.
-    std::deque<Jar> Jars;
-    DrosophilaIcon* NextFather = nullptr;
-    DrosophilaIcon* NextMother = nullptr;
-    TGeneration* SelectedGeneration = nullptr;
-    int NextFilialNumber = 1;
+    Experiment& Model() { return *model; }
+    const Experiment& Model() const { return *model; }
+    QString Name() const { return QString::fromStdString(model->Name); }
+    QString MaleParentFile() const { return QString::fromStdString(model->MaleParentFile); }
+    QString FemaleParentFile() const { return QString::fromStdString(model->FemaleParentFile); }
+    int& NextFilialNumber;
 
-    // The window's references to flies; never owners.
+    // The displays of the model's generations and jars, in its order. A deque, so that the
+    // jars' handlers and CurrentJar keep their jar as jars are added.
+    std::vector<std::unique_ptr<TGeneration>> Generations;
+    std::deque<Jar> Jars;
+    // The icons of the model's next parents, microscope fly and selected generation.
+    DrosophilaIcon* NextFather() const { return IconOf(model->NextFather); }
+    DrosophilaIcon* NextMother() const { return IconOf(model->NextMother); }
+    DrosophilaIcon* MicroscopeFly() const { return IconOf(model->MicroscopeFly); }
+    TGeneration* SelectedGeneration() const;
+
+    // The window's references to flies the pop-up menus and drags act on; never owners.
     DrosophilaIcon* CurrentFly = nullptr;
     DrosophilaIcon* DropTargetFly = nullptr;
-    DrosophilaIcon* MicroscopeFly = nullptr;
     Jar* CurrentJar = nullptr;
     // The name the fly save dialog proposes: the last one completed, none at first.
     QString SaveDialogFileName;
+
+    // Whether the experiment changed since it was last saved or opened; "*" follows the caption
+    // while it has.
+    bool IsModified() const { return modified; }
+    void SetModified(bool changed);
+    // The experiment file it was last saved to or opened from; empty for a new experiment.
+    QString SavedPath;
+    // "Save experiment": to SavedPath, else as "Save experiment as..." does. True when saved.
+    bool Save();
+    // "Save experiment as...": asks for a file in the experiments folder. True when saved.
+    bool SaveAs();
+    // Whether the window may close: an unchanged experiment may; for a changed one the user
+    // answers whether to save it first (Yes saves, No discards, Cancel keeps it open). With
+    // `discarded`, a No only sets it, and the caller discards the changes when it closes.
+    bool MayClose(bool* discarded = nullptr);
+    // A while after each change the experiment, while it has unsaved changes, is also written
+    // to a file of its own in the recovery folder; saving it, or closing the window, removes
+    // that file.
+    static constexpr int RecoveryDelay = 3000; // milliseconds
+    QTimer* RecoveryTimer;
+    void WriteRecoveryFile();
 
     // Controls.
     QWidget* TopPanel;
@@ -85,6 +116,8 @@ public:
     const QPixmap ExpandImg;
     const QPixmap JarImage;
 
+    // Shows the fly in the model's microscope, or none.
+    void ShowMicroscopeFly();
     // Makes the parental generation from the two parent files; on failure says why and closes
     // the window. False when it failed.
     bool CreateParentalGeneration(const QString& name);
@@ -127,9 +160,15 @@ public:
 signals:
     // The window is closing; the main window updates its commands.
     void Closing();
+    // The experiment changed; not during breeding.
+    void Changed();
+    // The experiment was saved to SavedPath.
+    void Saved();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Sizes that a hidden window laid out with are only right once it is shown.
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     // The upper band re-lays itself out whenever the splitter or the window changes its height.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -149,8 +188,27 @@ private:
     void TakeDrop(QDropEvent* event, std::function<void()> drop);
     // Forgets every reference the window holds to these flies.
     void Forget(const std::vector<DrosophilaIcon*>& flies);
-    TGeneration* NewGeneration(GenerationKind kind, const QString& name, int top);
+    // Displays a generation of the model below the others.
+    TGeneration* ShowGeneration(ExperimentGeneration& generation, int top);
+    // Shows the whole model: generations, jars, chosen parents, the microscope fly and the
+    // selected generation.
+    void ShowExperiment();
+    // The icon of a fly of the model, none for none.
+    DrosophilaIcon* IconOf(const ExperimentFly* fly) const;
+    void SetNextParent(DrosophilaIcon* fly);
+    void ShowCaption();
+    void ShowNextParents();
+    // Adds the display of a jar of the model.
+    void ShowJar(ExperimentJar& jar);
 
-    // Flies of removed generations kept because later generations name them as parents.
+    std::unique_ptr<Experiment> model;
+    bool modified = false;
+    // Set while breeding: the recovery copy waits until it is over.
+    bool breeding = false;
+    QString recoveryPath;
+    void RemoveRecoveryFile();
+    // Every icon of a fly of the model, also those of kept parents.
+    std::unordered_map<const ExperimentFly*, DrosophilaIcon*> icons;
+    // Icons of the model's kept parents.
     std::vector<std::unique_ptr<DrosophilaIcon>> keptParents;
 };

@@ -8,17 +8,18 @@
 #include <QScreen>
 
 TGenInfoDlg::TGenInfoDlg(QWidget* parent, const QString& name, int individuals,
-                         const QString& mother, const QString& father)
+                         const QString& mother, const QString& father, float resolution,
+                         float minDistance)
     : QDialog(parent) {
     setWindowTitle("Generation info");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(313, 177);
+    setFixedSize(313, 225);
 
     auto* area = new QFrame(this);
     area->setFrameShape(QFrame::StyledPanel);
     area->setFrameShadow(QFrame::Sunken);
-    area->setGeometry(8, 8, 297, 122);
+    area->setGeometry(8, 8, 297, 170);
     auto* rows = new QGridLayout(area);
     rows->setContentsMargins(14, 10, 14, 10);
     rows->setHorizontalSpacing(12);
@@ -38,10 +39,12 @@ TGenInfoDlg::TGenInfoDlg(QWidget* parent, const QString& name, int individuals,
     OffspringCount = addRow(1, "Number of individuals:", QString::number(individuals));
     Mother = addRow(2, "Mother:", mother);
     Father = addRow(3, "Father:", father);
+    Resolution = addRow(4, "Crossing-over resolution:", QString::number(resolution));
+    MinDistance = addRow(5, "Minimum distance:", QString::number(minDistance));
 
     auto* ok = new QPushButton("OK", this);
     ok->setDefault(true);
-    ok->setGeometry(119, 142, 75, 25);
+    ok->setGeometry(119, 190, 75, 25);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())

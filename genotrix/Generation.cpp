@@ -2,7 +2,6 @@
 
 #include "BarChart.h"
 #include "Image.h"
-#include "phenotype/Drosphen.h"
 #include "tools/Settings.h"
 
 #include <QHeaderView>
@@ -26,7 +25,7 @@ const QColor Cream(255, 251, 240);
 } // namespace
 
 void DrosophilaIcon::SetLabel(const QString& text) {
-    label = text;
+    Model.Label = text.toStdString();
     if (Image)
         Image->setToolTip(text);
 }
@@ -37,14 +36,11 @@ void DrosophilaIcon::ShowParentMark(bool show) {
 }
 
 void DrosophilaIcon::Hide() {
+    Model.InJar = true;
     if (Image)
         Image->hide();
     if (ParentMark)
         ParentMark->hide();
-}
-
-bool DrosophilaIcon::Hidden() const {
-    return Image && Image->isHidden();
 }
 
 void TGenerationFrame::mouseReleaseEvent(QMouseEvent* event) {
@@ -53,11 +49,15 @@ void TGenerationFrame::mouseReleaseEvent(QMouseEvent* event) {
         emit Clicked();
 }
 
-TGeneration::TGeneration(GenerationKind kind, QWidget* container, const QString& name, int left,
-                         int top, int width, int height, QMenu* flyMenu,
-                         const QPixmap& collapsePicture, const QPixmap& expandPicture)
-    : Name(name), Kind(kind), flyMenu(flyMenu), collapsePicture(collapsePicture),
+TGeneration::TGeneration(ExperimentGeneration& model, QWidget* container, int left, int top,
+                         int width, int height, QMenu* flyMenu, const QPixmap& collapsePicture,
+                         const QPixmap& expandPicture, const QPixmap& flyPicture)
+    : Model(model), Name(QString::fromStdString(model.Name)),
+      Kind(static_cast<GenerationKind>(model.Kind)), Individuals(model.Individuals),
+      Collapsed(model.Collapsed), flyMenu(flyMenu), collapsePicture(collapsePicture),
       expandPicture(expandPicture) {
+    const QString name = Name;
+    const GenerationKind kind = Kind;
     Frame = new TGenerationFrame(name, container);
     Frame->setGeometry(left, top, width, height);
     connect(Frame, &TGenerationFrame::Clicked, this, [this] { emit Clicked(this); });
@@ -93,6 +93,10 @@ TGeneration::TGeneration(GenerationKind kind, QWidget* container, const QString&
         BarChart = new TBarChart(name + " phenotypes", settings().Charts3D, Frame);
         BarChart->move(ChartLeft, ChartTop);
     }
+    for (const auto& fly : model.Flies)
+        AddIcon(*fly, flyPicture);
+    if (Collapsed)
+        ShowCollapsed();
     Frame->show();
     CollapseButton->show();
 }
@@ -103,44 +107,40 @@ TGeneration::~TGeneration() {
 }
 
 DrosophilaIcon* TGeneration::AddFly(const QPixmap& picture, std::unique_ptr<CDrosophila> fly) {
-    ++Individuals;
-    if (Kind != Icons) {
-        Tally(*fly);
+    ExperimentFly* kept = Model.Add(std::move(fly));
+    if (!kept) {
+        tallyShown = false;
         return nullptr;
     }
-    auto icon = std::make_unique<DrosophilaIcon>();
-    icon->Fly = std::move(fly);
+    return AddIcon(*kept, picture);
+}
+
+DrosophilaIcon* TGeneration::AddIcon(ExperimentFly& fly, const QPixmap& picture) {
+    auto icon = std::make_unique<DrosophilaIcon>(fly);
     icon->Image = new TImage(Frame);
     icon->Image->SetPicture(picture);
     icon->Image->setContextMenuPolicy(Qt::CustomContextMenu);
     TImage* image = icon->Image;
     connect(image, &QWidget::customContextMenuRequested, flyMenu,
             [this, image](const QPoint& at) { flyMenu->popup(image->mapToGlobal(at)); });
-    icon->SetLabel(QString("%1 (%2)").arg(Name).arg(Flies.size() + 1));
+    icon->Image->setToolTip(icon->Label());
 
     icon->ParentMark = new QLabel("P", Frame);
     icon->ParentMark->setStyleSheet("color: red; background: transparent; font-weight: bold;");
     icon->ParentMark->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Sized with its style sheet applied, whether or not the frame is on screen yet.
+    icon->ParentMark->ensurePolished();
     icon->ParentMark->adjustSize();
     icon->ParentMark->hide();
-    icon->Image->show();
+    icon->Image->setVisible(!fly.InJar);
 
     Flies.push_back(std::move(icon));
     return Flies.back().get();
 }
 
-void TGeneration::Tally(const TOrganism& fly) {
-    std::string name = CDrosPhenotype(&fly).GetText(settings().SeparateSexes);
-    const auto [entry, isNew] = tallyIndex.try_emplace(std::move(name), tally.size());
-    if (isNew)
-        tally.emplace_back(entry->first, 1);
-    else
-        ++tally[entry->second].second;
-    tallyShown = false;
-}
-
 void TGeneration::ShowTally() {
     tallyShown = true;
+    const auto& tally = Model.Tally;
     if (Grid) {
         int total = 0;
         Grid->setColumnCount(1 + static_cast<int>(tally.size()));
@@ -213,7 +213,13 @@ void TGeneration::Resize(int width, int height) {
 }
 
 void TGeneration::ToggleCollapsed() {
-    Collapsed = !Collapsed;
+    Model.Collapsed = !Model.Collapsed;
+    ShowCollapsed();
+    Layout();
+    emit CollapsedChanged();
+}
+
+void TGeneration::ShowCollapsed() {
     if (Collapsed) {
         Frame->resize(Frame->width(), CollapsedHeight);
         CollapseButton->SetPicture(expandPicture);
@@ -226,8 +232,6 @@ void TGeneration::ToggleCollapsed() {
         Grid->setVisible(!Collapsed);
     if (BarChart)
         BarChart->setVisible(!Collapsed);
-    Layout();
-    emit CollapsedChanged();
 }
 
 void TGeneration::ShowSelected(bool selected) {

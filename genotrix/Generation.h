@@ -2,9 +2,11 @@
 
 // A generation of an experiment and its display: a titled frame in the experiment window's
 // lower area showing its flies as icons, its phenotype counts as a one-row table, or as a bar
-// chart, with a button beside the frame that collapses it to its caption line.
+// chart, with a button beside the frame that collapses it to its caption line. The generation
+// itself is the experiment model's; these objects display it.
 
 #include "fly/Drosophila.h"
+#include "model/Experiment.h"
 
 #include <QGroupBox>
 #include <QObject>
@@ -12,8 +14,6 @@
 #include <QPointer>
 #include <QString>
 #include <memory>
-#include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -26,28 +26,29 @@ class TImage;
 // The index of the choice "Show result as..." of the new-generation dialog.
 enum GenerationKind { Icons = 0, Table = 1, Chart = 2 };
 
-// A fly that a generation keeps, with its icon. The label is the icon's tooltip.
+// The icon of a fly of the model. The label is the icon's tooltip.
 class DrosophilaIcon {
 public:
+    explicit DrosophilaIcon(ExperimentFly& fly)
+        : Model(fly), Fly(fly.Genotype), UsedAsParent(fly.UsedAsParent) {}
+
+    ExperimentFly& Model;
     // The icon and its red "P" mark live in the generation's frame; they are gone once a
     // removed generation's frame is.
     QPointer<TImage> Image;
     QPointer<QLabel> ParentMark;
-    std::unique_ptr<CDrosophila> Fly;
-    // Set once the fly is the mother or father of a generation; never reset.
-    bool UsedAsParent = false;
+    // The model's genotype and parent flag.
+    std::unique_ptr<CDrosophila>& Fly;
+    bool& UsedAsParent;
 
-    const QString& Label() const { return label; }
+    QString Label() const { return QString::fromStdString(Model.Label); }
     void SetLabel(const QString& text);
     // Shows or hides the "P" mark, where the icon still exists and is not hidden.
     void ShowParentMark(bool show);
     // A fly counted into a jar leaves its generation's display for good: its icon and mark are
     // hidden and the layout skips it.
     void Hide();
-    bool Hidden() const;
-
-private:
-    QString label;
+    bool Hidden() const { return Model.InJar; }
 };
 
 // The frame of a generation: a group box that reports a click on its free area.
@@ -66,22 +67,24 @@ protected:
 class TGeneration : public QObject {
     Q_OBJECT
 public:
-    // An empty generation whose frame and collapse button are placed in `container`.
-    TGeneration(GenerationKind kind, QWidget* container, const QString& name, int left, int top,
-                int width, int height, QMenu* flyMenu, const QPixmap& collapsePicture,
-                const QPixmap& expandPicture);
+    // The display of a generation of the model, with a frame and collapse button placed in
+    // `container` and an icon showing `flyPicture` for each fly the generation keeps.
+    TGeneration(ExperimentGeneration& model, QWidget* container, int left, int top, int width,
+                int height, QMenu* flyMenu, const QPixmap& collapsePicture,
+                const QPixmap& expandPicture, const QPixmap& flyPicture = QPixmap());
     ~TGeneration() override;
 
+    ExperimentGeneration& Model;
     const QString Name;
     const GenerationKind Kind;
-    // The kept flies, in order of addition; only an icon generation keeps flies.
+    // The icons of the model's flies, in the same order.
     std::vector<std::unique_ptr<DrosophilaIcon>> Flies;
-    // The parents it was bred from; none for the parental generation. Never owned.
+    // The icons of the parents it was bred from; none for the parental generation. Never owned.
     DrosophilaIcon* MotherFly = nullptr;
     DrosophilaIcon* FatherFly = nullptr;
-    // Every fly ever added, also those only counted.
-    int Individuals = 0;
-    bool Collapsed = false;
+    // The model's count of every fly ever added, and its collapsed state.
+    const int& Individuals;
+    const bool& Collapsed;
 
     // Both live in the container; gone with it.
     QPointer<TGenerationFrame> Frame;
@@ -92,6 +95,8 @@ public:
     // An icon generation keeps the fly and returns its new icon, showing `picture`. A table or
     // chart generation counts the fly under its phenotype name and returns none, releasing it.
     DrosophilaIcon* AddFly(const QPixmap& picture, std::unique_ptr<CDrosophila> fly);
+    // The icon of a fly the model generation has just kept.
+    DrosophilaIcon* AddIcon(ExperimentFly& fly, const QPixmap& picture);
     // Places the collapse button and, when expanded, sizes the frame to its icons, table or
     // chart, showing the counts so far.
     void Layout();
@@ -106,23 +111,23 @@ public:
     // The table's columns as (heading, count), beginning with "Total".
     std::vector<std::pair<QString, int>> TableColumns() const;
 
-    // The generation's part of its removal: hides its parents' marks and releases every fly
-    // except those that are parents of other generations, which it hands back to be kept.
+    // The generation's part of its removal: hides its parents' marks and releases every icon
+    // except those of parents of other generations, which it hands back to be kept.
     std::vector<std::unique_ptr<DrosophilaIcon>> Discard();
+    // The table and chart show the model's tally afresh at the next layout.
+    void TallyChanged() { tallyShown = false; }
 
 signals:
     void Clicked(TGeneration* generation);
     void CollapsedChanged();
 
 private:
-    void Tally(const TOrganism& fly);
     void ShowTally();
+    // Shows the frame collapsed or expanded as the model has it.
+    void ShowCollapsed();
 
     QMenu* flyMenu;
     QPixmap collapsePicture;
     QPixmap expandPicture;
-    // Phenotype names and counts in order of first appearance, with an index for lookups.
-    std::vector<std::pair<std::string, int>> tally;
-    std::unordered_map<std::string, std::size_t> tallyIndex;
-    bool tallyShown = true;
+    bool tallyShown = false;
 };

@@ -1,6 +1,9 @@
 #pragma once
 
 // A counting jar of an experiment: its picture, shown name and count in the window's jar area.
+// The jar itself is the experiment model's.
+
+#include "model/Experiment.h"
 
 #include <QPointer>
 #include <QString>
@@ -12,10 +15,14 @@ class TImage;
 QString ShortenJarName(const QString& name);
 
 struct Jar {
+    explicit Jar(ExperimentJar& jar) : Model(jar), Count(jar.Count) {}
+
+    ExperimentJar& Model;
     QPointer<TImage> Image;
     QPointer<QLabel> NameText;
     QPointer<QLabel> CountText;
-    int Count = 0;
+    // The model's count.
+    int& Count;
 
     // CountText takes Count, and the width of its text.
     void ShowCount();

@@ -270,6 +270,75 @@ void PaintTool(QPainter& p, Tool tool) {
         p.drawRect(QRectF(10.5, 20.5, 3, 1.5));
         break;
     }
+    case Tool::OpenExperiment: {
+        // An open yellow folder with a green-filled flask peeping out.
+        p.setPen(QPen(QColor(140, 100, 20), 1));
+        p.setBrush(QColor(235, 190, 80));
+        p.drawRoundedRect(QRectF(1.5, 5.5, 18, 15), 1.5, 1.5);
+        p.setPen(QPen(QColor(50, 70, 90), 1.1));
+        p.setBrush(QColor(230, 240, 250));
+        p.drawRect(QRectF(9.5, 2.5, 5, 9));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(90, 180, 80));
+        p.drawRect(QRectF(10, 7, 4, 4.5));
+        QPainterPath front;
+        front.moveTo(4.5, 10.5);
+        front.lineTo(22.5, 10.5);
+        front.lineTo(19.5, 20.5);
+        front.lineTo(1.5, 20.5);
+        front.closeSubpath();
+        p.setPen(QPen(QColor(140, 100, 20), 1));
+        p.setBrush(QColor(250, 215, 110));
+        p.drawPath(front);
+        break;
+    }
+    case Tool::SaveExperiment: {
+        // A blue diskette whose label shows a little flask.
+        QPainterPath disk;
+        disk.moveTo(2.5, 2.5);
+        disk.lineTo(18.5, 2.5);
+        disk.lineTo(21.5, 5.5);
+        disk.lineTo(21.5, 21.5);
+        disk.lineTo(2.5, 21.5);
+        disk.closeSubpath();
+        p.setPen(QPen(QColor(30, 50, 100), 1));
+        p.setBrush(QColor(60, 100, 180));
+        p.drawPath(disk);
+        p.setBrush(QColor(200, 205, 215));
+        p.drawRect(QRectF(6.5, 2.5, 10, 6));
+        p.setBrush(QColor(60, 100, 180));
+        p.drawRect(QRectF(13, 3.5, 2, 4));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(5.5, 11.5, 13, 10));
+        p.setPen(QPen(QColor(50, 70, 90), 1));
+        p.setBrush(QColor(90, 180, 80));
+        QPainterPath flask;
+        flask.moveTo(11, 13);
+        flask.lineTo(11, 15.5);
+        flask.lineTo(8.5, 20);
+        flask.lineTo(15.5, 20);
+        flask.lineTo(13, 15.5);
+        flask.lineTo(13, 13);
+        p.drawPath(flask);
+        break;
+    }
+    case Tool::ExportData: {
+        // A spreadsheet page with an arrow leaving it.
+        p.setPen(QPen(QColor(90, 90, 100), 1));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(2.5, 2.5, 14, 19));
+        p.setBrush(QColor(255, 251, 240));
+        p.drawRect(QRectF(2.5, 2.5, 14, 4));
+        p.setPen(QPen(QColor(160, 160, 170), 1));
+        for (double y : {10.5, 14.5, 18.5})
+            p.drawLine(QPointF(3, y), QPointF(16, y));
+        p.drawLine(QPointF(8.5, 3), QPointF(8.5, 21));
+        p.setPen(QPen(QColor(30, 140, 60), 2.2));
+        p.drawLine(QPointF(12, 14), QPointF(20.5, 14));
+        p.drawLine(QPointF(17.5, 10.5), QPointF(21, 14));
+        p.drawLine(QPointF(17.5, 17.5), QPointF(21, 14));
+        break;
+    }
     }
 }
 

@@ -35,6 +35,9 @@ enum class Tool {
     HelpContents,
     Website,
     TipOfTheDay,
+    OpenExperiment,
+    SaveExperiment,
+    ExportData,
 };
 // A tool-bar picture, 24 x 24.
 QIcon ToolIcon(Tool tool);

@@ -2,13 +2,15 @@
 
 #include "BarChart.h"
 #include "ChildWin.h"
+#include "ExperimentFiles.h"
 #include "Jar.h"
 #include "Launch.h"
 #include "NewExp.h"
 #include "Pictures.h"
 #include "ProgramFolder.h"
+#include "fly/Error.h"
 #include "genetics/Random.h"
-#include "phenotype/Drosphen.h"
+#include "model/Export.h"
 #include "phenotype/MicroscopeView.h"
 #include "tools/Chisquare.h"
 #include "tools/ChrMapForm.h"
@@ -23,7 +25,11 @@
 #include "ui/Dialogs.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -31,6 +37,8 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
+#include <QSaveFile>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -42,18 +50,13 @@ namespace {
 
 // The phenotype classes of a generation as the statistics tools take them: a table or chart
 // generation's tally; for icons, the flies still shown, tallied by phenotype name.
-PhenotypeCounts GenerationClasses(const TGeneration& generation) {
+PhenotypeCounts GenerationClasses(const ExperimentGeneration& generation) {
+    if (generation.Kind != ExperimentKind::Icons)
+        return generation.Tally;
+    // Every fly bred into the generation counts, also those sorted into jars since.
     PhenotypeCounts classes;
-    if (generation.Kind != Icons) {
-        const std::vector<std::pair<QString, int>> columns = generation.TableColumns();
-        for (std::size_t i = 1; i < columns.size(); ++i) // column 0 is the total
-            classes.emplace_back(columns[i].first.toStdString(), columns[i].second);
-        return classes;
-    }
-    for (const auto& icon : generation.Flies) {
-        if (icon->Hidden())
-            continue;
-        const std::string name = CDrosPhenotype(icon->Fly.get()).GetText(settings().SeparateSexes);
+    for (const auto& fly : generation.Flies) {
+        const std::string name = PhenotypeName(*fly->Genotype, settings().SeparateSexes);
         const auto known = std::find_if(classes.begin(), classes.end(),
                                         [&](const auto& entry) { return entry.first == name; });
         if (known == classes.end())
@@ -115,6 +118,14 @@ QAction* TMainForm::AddCommand(const QString& category, const QString& caption, 
 void TMainForm::CreateCommands() {
     FileNew1 = AddCommand("File", "&New", "New|Create a new experiment", QKeySequence("Ctrl+N"));
     FileNew1->setIcon(pictures::ToolIcon(Tool::NewExperiment));
+    FileOpen = AddCommand("File", "Open experiment...", "Open|Open a saved experiment",
+                          QKeySequence("Ctrl+O"));
+    FileOpen->setIcon(pictures::ToolIcon(Tool::OpenExperiment));
+    FileSave =
+        AddCommand("File", "Save experiment", "Save|Save the experiment", QKeySequence("Ctrl+S"));
+    FileSave->setIcon(pictures::ToolIcon(Tool::SaveExperiment));
+    FileSaveAs =
+        AddCommand("File", "Save experiment as...", "Save as|Save the experiment under a new name");
     FileClose1 = AddCommand("File", "&Close", "Close|Close current experiment");
     FilePreview = AddCommand("File", "Preview report...", "Show preview of the experiment");
     FilePrint = AddCommand("File", "Print report...", "File|Print report", QKeySequence("Ctrl+P"));
@@ -122,6 +133,15 @@ void TMainForm::CreateCommands() {
                                "Export report|Save the report of the experiment as a PDF file");
     FileExit1 = AddCommand("File", "E&xit", "Exit|Exit application");
     connect(FileNew1, &QAction::triggered, this, &TMainForm::FileNew1Execute);
+    connect(FileOpen, &QAction::triggered, this, &TMainForm::FileOpenExecute);
+    connect(FileSave, &QAction::triggered, this, [this] {
+        if (TExperimentForm* experiment = ActiveExperiment())
+            experiment->Save();
+    });
+    connect(FileSaveAs, &QAction::triggered, this, [this] {
+        if (TExperimentForm* experiment = ActiveExperiment())
+            experiment->SaveAs();
+    });
     // The reports always describe the experiment active at that moment.
     const ReportProvider report = [this] { return ActiveReport(); };
     connect(FilePreview, &QAction::triggered, this,
@@ -175,6 +195,18 @@ void TMainForm::CreateCommands() {
     TestGen = AddCommand("Experiment", "Test generation...",
                          "Test the selected generation against a ratio (chi-square)");
     connect(TestGen, &QAction::triggered, this, &TMainForm::TestGenExecute);
+    ExportGeneration =
+        AddCommand("Experiment", "Export generation data...",
+                   "Export generation|Save the counts of the selected generation as a CSV file");
+    ExportGeneration->setIcon(pictures::ToolIcon(Tool::ExportData));
+    ExportExperiment = AddCommand("Experiment", "Export experiment data...",
+                                  "Save the counts of every generation as a CSV file");
+    CopyGeneration =
+        AddCommand("Experiment", "Copy generation data",
+                   "Copy the counts of the selected generation, to paste into a spreadsheet");
+    connect(ExportGeneration, &QAction::triggered, this, &TMainForm::ExportGenerationExecute);
+    connect(ExportExperiment, &QAction::triggered, this, &TMainForm::ExportExperimentExecute);
+    connect(CopyGeneration, &QAction::triggered, this, &TMainForm::CopyGenerationExecute);
 
     ToolsChrMap = AddCommand("Tools", "Chromosome map...",
                              "Show a chromosome map with phenotype descriptions");
@@ -225,6 +257,12 @@ void TMainForm::CreateMenus() {
     FileMenu = menuBar()->addMenu("&File");
     FileMenu->menuAction()->setStatusTip("File related commands");
     FileMenu->addAction(FileNew1);
+    FileMenu->addAction(FileOpen);
+    RecentMenu = FileMenu->addMenu("Recent experiments");
+    RecentMenu->menuAction()->setStatusTip("Open an experiment opened or saved lately");
+    connect(RecentMenu, &QMenu::aboutToShow, this, &TMainForm::FillRecentMenu);
+    FileMenu->addAction(FileSave);
+    FileMenu->addAction(FileSaveAs);
     FileMenu->addAction(FileClose1);
     FileMenu->addSeparator();
     FileMenu->addAction(FilePreview);
@@ -241,6 +279,8 @@ void TMainForm::CreateMenus() {
 
     ExperimentMenu = menuBar()->addMenu("Experiment");
     ExperimentMenu->addActions({NewGen, RemoveGen, GenInfo, AddJar});
+    ExperimentMenu->addSeparator();
+    ExperimentMenu->addActions({ExportGeneration, ExportExperiment, CopyGeneration});
     ExperimentMenu->addSeparator();
     ExperimentMenu->addAction(TestGen);
 
@@ -267,11 +307,11 @@ void TMainForm::CreateToolBar() {
     ToolBar->setFixedHeight(30);
     ToolBar->setIconSize(QSize(22, 22));
     ToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    ToolBar->addAction(FileNew1);
+    ToolBar->addActions({FileNew1, FileOpen, FileSave});
     ToolBar->addSeparator();
     ToolBar->addActions({WindowCascade1, WindowTileHorizontal1, WindowTileVertical1});
     ToolBar->addSeparator();
-    ToolBar->addActions({RemoveGen, NewGen, GenInfo});
+    ToolBar->addActions({RemoveGen, NewGen, GenInfo, ExportGeneration});
     ToolBar->addSeparator();
     ToolBar->addAction(ToolsSettings);
     ToolBar->addSeparator();
@@ -292,7 +332,8 @@ QList<TExperimentForm*> TMainForm::Experiments() const {
 }
 
 void TMainForm::SetExperimentCommandsEnabled(bool enabled) {
-    for (QAction* command : {NewGen, RemoveGen, GenInfo, AddJar, TestGen})
+    for (QAction* command : {NewGen, RemoveGen, GenInfo, AddJar, TestGen, FileSave, FileSaveAs,
+                             ExportGeneration, ExportExperiment, CopyGeneration})
         command->setEnabled(enabled);
 }
 
@@ -306,21 +347,176 @@ void TMainForm::FileNew1Execute() {
     TNewExpDlg dialog(this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    SetExperimentCommandsEnabled(true);
-    auto* experiment = new TExperimentForm;
-    connect(experiment, &TExperimentForm::Closing, this, &TMainForm::ExperimentClosing);
-    QMdiSubWindow* window = MdiArea->addSubWindow(experiment);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowIcon(pictures::ProgramIcon());
-    experiment->setWindowTitle(dialog.ExperimentName);
-    experiment->MaleParentFile = dialog.MaleParentFile;
-    experiment->FemaleParentFile = dialog.FemaleParentFile;
-    window->show();
+    auto model = std::make_unique<Experiment>();
+    model->Name = dialog.ExperimentName.toStdString();
+    model->MaleParentFile = dialog.MaleParentFile.toStdString();
+    model->FemaleParentFile = dialog.FemaleParentFile.toStdString();
+    for (const QString& jar : dialog.JarNameList())
+        model->Jars.push_back({jar.toStdString(), 0});
+    TExperimentForm* experiment = AddExperimentWindow(std::move(model));
     if (!experiment->CreateParentalGeneration(dialog.ParentGenName->text()))
         return;
-    for (const QString& jar : dialog.JarNameList())
-        experiment->AddCountingJar(jar);
     experiment->FormResize();
+}
+
+TExperimentForm* TMainForm::AddExperimentWindow(std::unique_ptr<Experiment> model) {
+    SetExperimentCommandsEnabled(true);
+    // The window is built inside its frame, so that its texts are sized in the main window's font.
+    auto* window = new QMdiSubWindow;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    MdiArea->addSubWindow(window);
+    auto* experiment = new TExperimentForm(std::move(model), window);
+    window->setWidget(experiment);
+    window->resize(window->sizeHint());
+    connect(experiment, &TExperimentForm::Closing, this, &TMainForm::ExperimentClosing);
+    connect(experiment, &TExperimentForm::Saved, this,
+            [this, experiment] { RememberRecent(experiment->SavedPath); });
+    window->setWindowIcon(pictures::ProgramIcon());
+    window->show();
+    return experiment;
+}
+
+void TMainForm::FileOpenExecute() {
+    const QString path =
+        dialogs().OpenFileName(this, "Open experiment", ExperimentsFolder(), ExperimentFilter);
+    if (!path.isEmpty())
+        OpenExperiment(path);
+}
+
+TExperimentForm* TMainForm::OpenExperiment(const QString& path) {
+    // An experiment open already comes to the front rather than into a second window that
+    // would save over the first.
+    const QString file = QFileInfo(path).absoluteFilePath();
+    for (TExperimentForm* experiment : Experiments()) {
+        if (!experiment->SavedPath.isEmpty() &&
+            QFileInfo(experiment->SavedPath).absoluteFilePath() == file) {
+            MdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(experiment->parentWidget()));
+            RememberRecent(path);
+            return experiment;
+        }
+    }
+    std::unique_ptr<Experiment> model;
+    try {
+        model = OpenExperimentFile(path);
+    } catch (const CGeneralError& error) {
+        ShowMessage(this, "Error",
+                    QDir::toNativeSeparators(path) + "\n\n" + QString::fromStdString(error.message),
+                    QMessageBox::Critical);
+        return nullptr;
+    }
+    TExperimentForm* experiment = AddExperimentWindow(std::move(model));
+    experiment->SavedPath = path;
+    RememberRecent(path);
+    return experiment;
+}
+
+namespace {
+
+QSettings UserStore() {
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, "Genotrix", "Genotrix");
+}
+
+const QString RecentKey = QStringLiteral("Experiments/Recent");
+
+} // namespace
+
+QStringList TMainForm::RecentExperiments() const {
+    return UserStore().value(RecentKey).toStringList();
+}
+
+void TMainForm::RememberRecent(const QString& path) {
+    QStringList recent = RecentExperiments();
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    recent.removeAll(absolute);
+    recent.prepend(absolute);
+    while (recent.size() > MaxRecent)
+        recent.removeLast();
+    UserStore().setValue(RecentKey, recent);
+}
+
+void TMainForm::FillRecentMenu() {
+    RecentMenu->clear();
+    const QStringList recent = RecentExperiments();
+    for (int i = 0; i < recent.size(); ++i) {
+        const QString path = recent[i];
+        QAction* item = RecentMenu->addAction(
+            QString("&%1 %2").arg(i + 1).arg(QFileInfo(path).completeBaseName()));
+        item->setStatusTip(QDir::toNativeSeparators(path));
+        connect(item, &QAction::triggered, this, [this, path] {
+            if (QFileInfo::exists(path)) {
+                OpenExperiment(path);
+                return;
+            }
+            QStringList remaining = RecentExperiments();
+            remaining.removeAll(path);
+            UserStore().setValue(RecentKey, remaining);
+            ShowMessage(this, "Error",
+                        "The experiment file " + QDir::toNativeSeparators(path) +
+                            " is no longer there; it is taken off the list.");
+        });
+    }
+    if (recent.isEmpty())
+        RecentMenu->addAction("(none)")->setEnabled(false);
+}
+
+void TMainForm::OfferRecovery() {
+    const std::vector<RecoveryFile> found = RecoveryFiles();
+    if (found.empty())
+        return;
+    QString list;
+    for (const RecoveryFile& file : found)
+        list += "\n    " + file.name + "  (" +
+                QLocale().toString(file.saved, QLocale::ShortFormat) + ")";
+    const bool restore =
+        AskYesNo(this, "Restore experiments",
+                 "Genotrix was not closed normally. These experiments had unsaved changes:\n" +
+                     list + "\n\nRestore them? No discards them.");
+    for (const RecoveryFile& file : found) {
+        if (restore) {
+            try {
+                AddExperimentWindow(OpenExperimentFile(file.path))->SetModified(true);
+            } catch (const CGeneralError&) {
+            }
+        }
+        QFile::remove(file.path);
+    }
+}
+
+void TMainForm::ExportCsv(const QString& caption, const QString& name, const std::string& text) {
+    QString path = dialogs().SaveFileName(this, caption, ExperimentsFolder() + "/" + name + ".csv",
+                                          "CSV files (*.csv);;All files (*)");
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += ".csv";
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(text.data(), static_cast<qint64>(text.size())) !=
+            static_cast<qint64>(text.size()) ||
+        !file.commit())
+        ShowMessage(this, "Error", "Could not write to file.", QMessageBox::Critical);
+}
+
+void TMainForm::ExportGenerationExecute() {
+    const TExperimentForm* experiment = ActiveExperiment();
+    const TGeneration* generation = experiment ? experiment->SelectedGeneration() : nullptr;
+    if (generation)
+        ExportCsv("Export generation data",
+                  QString(experiment->Name() + " " + generation->Name).replace('/', '-'),
+                  GenerationCsv(generation->Model, settings().SeparateSexes));
+}
+
+void TMainForm::ExportExperimentExecute() {
+    if (const TExperimentForm* experiment = ActiveExperiment())
+        ExportCsv("Export experiment data", QString(experiment->Name()).replace('/', '-'),
+                  ExperimentCsv(experiment->Model(), settings().SeparateSexes));
+}
+
+void TMainForm::CopyGenerationExecute() {
+    const TExperimentForm* experiment = ActiveExperiment();
+    if (const TGeneration* generation = experiment ? experiment->SelectedGeneration() : nullptr)
+        QGuiApplication::clipboard()->setText(
+            QString::fromStdString(GenerationTabText(generation->Model, settings().SeparateSexes)));
 }
 
 void TMainForm::AddJarExecute() {
@@ -338,7 +534,7 @@ std::optional<ReportData> TMainForm::ActiveReport() const {
     if (!experiment)
         return std::nullopt;
     ReportData report;
-    report.name = experiment->windowTitle();
+    report.name = experiment->Name();
     for (const std::unique_ptr<TGeneration>& generation : experiment->Generations) {
         ReportGeneration shown;
         shown.name = generation->Name;
@@ -365,8 +561,8 @@ std::optional<ReportData> TMainForm::ActiveReport() const {
         }
         report.generations.push_back(std::move(shown));
     }
-    for (const Jar& jar : experiment->Jars)
-        report.jars.push_back({jar.NameText->text(), jar.Count});
+    for (const ExperimentJar& jar : experiment->Model().Jars)
+        report.jars.push_back({QString::fromStdString(jar.Name), jar.Count});
     return report;
 }
 
@@ -385,10 +581,10 @@ void TMainForm::ToolsChrMapExecute() {
 
 void TMainForm::TestGenExecute() {
     const TExperimentForm* experiment = ActiveExperiment();
-    if (!experiment || !experiment->SelectedGeneration)
+    const TGeneration* generation = experiment ? experiment->SelectedGeneration() : nullptr;
+    if (!generation)
         return;
-    const TGeneration& generation = *experiment->SelectedGeneration;
-    ShowTestGeneration(this, generation.Name, GenerationClasses(generation));
+    ShowTestGeneration(this, generation->Name, GenerationClasses(generation->Model));
 }
 
 void TMainForm::ToolsMapGenesExecute() {
@@ -398,9 +594,9 @@ void TMainForm::ToolsMapGenesExecute() {
     int selected = -1;
     if (const TExperimentForm* experiment = ActiveExperiment())
         for (const std::unique_ptr<TGeneration>& generation : experiment->Generations) {
-            if (generation.get() == experiment->SelectedGeneration)
+            if (generation.get() == experiment->SelectedGeneration())
                 selected = static_cast<int>(generations.size());
-            generations.push_back({generation->Name, GenerationClasses(*generation)});
+            generations.push_back({generation->Name, GenerationClasses(generation->Model)});
         }
     ShowMapGenes(this, std::move(generations), selected);
 }
@@ -488,6 +684,7 @@ void TMainForm::paintEvent(QPaintEvent* event) {
     painted = true;
     // Once the window is up: the welcome page on the very first run, else the tip of the day.
     QTimer::singleShot(0, this, [this] {
+        OfferRecovery();
         if (settings().FirstRun)
             ShowWelcome->trigger();
         else if (settings().ShowTipsAtStartup)
@@ -496,6 +693,19 @@ void TMainForm::paintEvent(QPaintEvent* event) {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+    // Every changed experiment is asked about first; Cancel on any keeps them all open.
+    QList<TExperimentForm*> discarded;
+    for (TExperimentForm* experiment : Experiments()) {
+        bool discard = false;
+        if (!experiment->MayClose(&discard)) {
+            event->ignore();
+            return;
+        }
+        if (discard)
+            discarded << experiment;
+    }
+    for (TExperimentForm* experiment : discarded)
+        experiment->SetModified(false);
     settings().SaveSettings();
     event->accept();
 }

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <memory>
 #include <optional>
 
 class QMdiArea;
@@ -17,6 +18,7 @@ class TChrMap;
 class TExperimentForm;
 class TSettingsForm;
 class TWelcomeForm;
+struct Experiment;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -32,6 +34,10 @@ public:
     QMenu* HelpMenu;
 
     QAction* FileNew1;
+    QAction* FileOpen;
+    QAction* FileSave;
+    QAction* FileSaveAs;
+    QMenu* RecentMenu;
     QAction* FileClose1;
     QAction* FilePreview;
     QAction* FilePrint;
@@ -47,6 +53,9 @@ public:
     QAction* GenInfo;
     QAction* AddJar;
     QAction* TestGen;
+    QAction* ExportGeneration;
+    QAction* ExportExperiment;
+    QAction* CopyGeneration;
     QAction* ToolsChrMap;
     QAction* ToolsChiSquare;
     QAction* ToolsMapGenes;
@@ -76,6 +85,20 @@ public:
     std::optional<ReportData> ActiveReport() const;
 
     void FileNew1Execute();
+    // "Open experiment...": asks for an experiment file and opens it.
+    void FileOpenExecute();
+    // Opens the experiment file in a window of its own as it was saved, or says what is wrong
+    // with it and opens nothing. Returns the window, none on failure.
+    TExperimentForm* OpenExperiment(const QString& path);
+    // The experiment files opened or saved last, newest first, at most MaxRecent; per user.
+    static constexpr int MaxRecent = 8;
+    QStringList RecentExperiments() const;
+    // Offers to restore the experiments whose recovery files a session left behind; restored
+    // experiments come back with their changes unsaved.
+    void OfferRecovery();
+    void ExportGenerationExecute();
+    void ExportExperimentExecute();
+    void CopyGenerationExecute();
     void AddJarExecute();
     void ChromosomeEditor1Click();
     void ToolsChrMapExecute();
@@ -99,6 +122,11 @@ private:
     void CreateLongLivedWindows();
     void SetExperimentCommandsEnabled(bool enabled);
     void ExperimentClosing();
+    // Shows the experiment in a new window.
+    TExperimentForm* AddExperimentWindow(std::unique_ptr<Experiment> experiment);
+    void RememberRecent(const QString& path);
+    void FillRecentMenu();
+    void ExportCsv(const QString& caption, const QString& name, const std::string& text);
     void FillWindowMenu();
     // Lays the open, not minimised experiment windows out one above the other, or side by side.
     void Tile(Qt::Orientation orientation);

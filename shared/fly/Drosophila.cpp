@@ -99,17 +99,7 @@ std::string ReadToken(std::istream& in) {
 
 } // namespace
 
-bool LoadFromFile(CDrosophila& fly, const std::string& path, OpenFailure onOpenFailure) {
-    std::error_code error;
-    std::ifstream in;
-    if (!std::filesystem::is_directory(path, error))
-        in.open(path, std::ios::binary);
-    if (!in.is_open()) {
-        if (onOpenFailure == OpenFailure::ReturnFalse)
-            return false;
-        throw CGeneralError("Could not open file: " + path);
-    }
-
+void ReadFly(std::istream& in, CDrosophila& fly) {
     const std::string sex = ReadToken(in);
     CChromosomePair& sexPair = *fly.GetPair(ChrX);
     if (sex == "[M]")
@@ -130,21 +120,42 @@ bool LoadFromFile(CDrosophila& fly, const std::string& path, OpenFailure onOpenF
             }
         }
     }
+}
+
+bool LoadFromFile(CDrosophila& fly, const std::string& path, OpenFailure onOpenFailure) {
+    std::error_code error;
+    std::ifstream in;
+    if (!std::filesystem::is_directory(path, error))
+        in.open(path, std::ios::binary);
+    if (!in.is_open()) {
+        if (onOpenFailure == OpenFailure::ReturnFalse)
+            return false;
+        throw CGeneralError("Could not open file: " + path);
+    }
+    ReadFly(in, fly);
     return true;
 }
 
+void WriteFly(std::ostream& out, const CDrosophila& fly, char separator) {
+    out << (IsFemale(fly) ? "[F]" : "[M]") << separator;
+    for (int pair = 0; pair < fly.count(); ++pair) {
+        const CChromosomePair& chromosomes = *fly.GetPair(pair);
+        for (int slot = 0; slot < fly.loci(); ++slot) {
+            const bool last = pair == fly.count() - 1 && slot == fly.loci() - 1;
+            out << chromosomes.GetChr(0)->alleles[slot] << ' '
+                << chromosomes.GetChr(1)->alleles[slot];
+            if (separator == '\n' || !last)
+                out << separator;
+        }
+    }
+}
+
 void SaveToFile(const CDrosophila& fly, const std::string& path) {
-    const bool female = IsFemale(fly);
+    (void)IsFemale(fly); // an undefined sex raises before the file is touched
     std::ofstream out(path, std::ios::trunc);
     if (!out.is_open())
         throw CGeneralError("Could not write to file.");
-    out << (female ? "[F]" : "[M]") << '\n';
-    for (int pair = 0; pair < fly.count(); ++pair) {
-        const CChromosomePair& chromosomes = *fly.GetPair(pair);
-        for (int slot = 0; slot < fly.loci(); ++slot)
-            out << chromosomes.GetChr(0)->alleles[slot] << ' '
-                << chromosomes.GetChr(1)->alleles[slot] << '\n';
-    }
+    WriteFly(out, fly, '\n');
     out.close();
     if (out.fail())
         throw CGeneralError("Could not write to file.");

@@ -7,6 +7,7 @@
 #include "genetics/Genetic.h"
 
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 
@@ -93,6 +94,12 @@ enum class OpenFailure {
 // partly loaded. A file that ends early, or holds a token too long to be an allele, is corrupt.
 bool LoadFromFile(CDrosophila& fly, const std::string& path,
                   OpenFailure onOpenFailure = OpenFailure::Raise);
+// The fly-file reader on a stream, with LoadFromFile's rules; reads exactly the fly's tokens.
+void ReadFly(std::istream& in, CDrosophila& fly);
+// The fly-file text: the sex, then each slot's two alleles, every slot followed by `separator`
+// ('\n' gives the fly file itself; any other separator goes only between slots). Raises when
+// the sex is undefined, before writing anything.
+void WriteFly(std::ostream& out, const CDrosophila& fly, char separator);
 // Writes the fly file, replacing any file of that name. The sex is checked before the file is
 // opened, so an undefined-sex fly leaves an existing file untouched.
 void SaveToFile(const CDrosophila& fly, const std::string& path);

@@ -35,7 +35,7 @@ private slots:
     void theOffspringLimitsDependOnTheDisplay();
     void tablesAndChartsMayNeedThePassword_data();
     void tablesAndChartsMayNeedThePassword();
-    void generationInfoShowsItsFourValues();
+    void generationInfoShowsItsValues();
     void theStatusWindowIsAThinProgressBar();
 };
 
@@ -292,14 +292,16 @@ void DialogsTest::tablesAndChartsMayNeedThePassword() {
     QCOMPARE(next, accepted ? 5 : 4);
 }
 
-void DialogsTest::generationInfoShowsItsFourValues() {
-    TGenInfoDlg dialog(nullptr, "P1", 2, "None", "None");
+void DialogsTest::generationInfoShowsItsValues() {
+    TGenInfoDlg dialog(nullptr, "P1", 2, "None", "None", 0.04f, 10.0f);
     QCOMPARE(dialog.windowTitle(), QString("Generation info"));
-    QCOMPARE(dialog.size(), QSize(313, 177));
+    QCOMPARE(dialog.size(), QSize(313, 225));
     QCOMPARE(dialog.GenName->text(), QString("P1"));
     QCOMPARE(dialog.OffspringCount->text(), QString("2"));
     QCOMPARE(dialog.Mother->text(), QString("None"));
     QCOMPARE(dialog.Father->text(), QString("None"));
+    QCOMPARE(dialog.Resolution->text(), QString("0.04"));
+    QCOMPARE(dialog.MinDistance->text(), QString("10"));
 }
 
 void DialogsTest::theStatusWindowIsAThinProgressBar() {

@@ -72,8 +72,8 @@ private slots:
 void ExperimentTest::f1IsBredFromTheParentalFliesRightAway() {
     Lab lab;
     TExperimentForm* experiment = lab.Open();
-    DrosophilaIcon* father = experiment->NextFather;
-    DrosophilaIcon* mother = experiment->NextMother;
+    DrosophilaIcon* father = experiment->NextFather();
+    DrosophilaIcon* mother = experiment->NextMother();
     QVERIFY(ShowsPicture(father, experiment->DrosIconParentNext));
 
     AnswerNewGeneration(100, Icons);
@@ -90,13 +90,13 @@ void ExperimentTest::f1IsBredFromTheParentalFliesRightAway() {
     QCOMPARE(f1.MotherFly, mother);
     QCOMPARE(f1.FatherFly, father);
     QVERIFY(mother->UsedAsParent && father->UsedAsParent);
-    QVERIFY(!experiment->NextFather && !experiment->NextMother);
+    QVERIFY(!experiment->NextFather() && !experiment->NextMother());
     QVERIFY(ShowsPicture(father, experiment->DrosIcon) &&
             ShowsPicture(mother, experiment->DrosIcon));
     QCOMPARE(experiment->NextFilialNumber, 2);
     // Below the parental generation, not selected.
     QCOMPARE(f1.Frame->pos(), QPoint(20, p1.Frame->y() + p1.Frame->height() + 20));
-    QCOMPARE(experiment->SelectedGeneration, &p1);
+    QCOMPARE(experiment->SelectedGeneration(), &p1);
     // White-eyed mother and wild father: white sons, wild daughters.
     for (const auto& fly : f1.Flies)
         QCOMPARE(QString::fromStdString(CDrosPhenotype(fly->Fly.get()).GetText(true)),
@@ -125,7 +125,7 @@ void ExperimentTest::afterABreedingTwoParentsMustBeChosenAgain() {
 void ExperimentTest::parentsMustBeOfOppositeSex() {
     Lab lab;
     TExperimentForm* experiment = lab.Open();
-    experiment->NextFather = experiment->NextMother;
+    experiment->Model().NextFather = experiment->Model().NextMother;
     experiment->BreedNewGeneration();
     QCOMPARE(lab.sandbox.fake.LastText(), QString("Mother and father flies must be opposite sex."));
     QCOMPARE(experiment->Generations.size(), std::size_t(1));
@@ -134,11 +134,11 @@ void ExperimentTest::parentsMustBeOfOppositeSex() {
 void ExperimentTest::cancellingTheDialogKeepsTheParents() {
     Lab lab;
     TExperimentForm* experiment = lab.Open();
-    DrosophilaIcon* father = experiment->NextFather;
+    DrosophilaIcon* father = experiment->NextFather();
     WhenModal<TNewGenDlg>([](TNewGenDlg* dialog) { dialog->CancelBtn->click(); });
     experiment->BreedNewGeneration();
     QCOMPARE(experiment->Generations.size(), std::size_t(1));
-    QCOMPARE(experiment->NextFather, father);
+    QCOMPARE(experiment->NextFather(), father);
     QVERIFY(ShowsPicture(father, experiment->DrosIconParentNext));
     QVERIFY(!father->UsedAsParent);
     QCOMPARE(experiment->NextFilialNumber, 2);
@@ -155,10 +155,10 @@ void ExperimentTest::cancellingTheDialogKeepsTheParents() {
 void ExperimentTest::choosingAParentReplacesTheEarlierOneOfItsSex() {
     Lab lab;
     TExperimentForm* experiment = lab.Open();
-    DrosophilaIcon* earlierMother = experiment->NextMother;
+    DrosophilaIcon* earlierMother = experiment->NextMother();
     AnswerNewGeneration(40, Icons);
     experiment->BreedNewGeneration();
-    experiment->NextMother = earlierMother;
+    experiment->Model().NextMother = &earlierMother->Model;
     earlierMother->Image->SetPicture(experiment->DrosIconParentNext);
 
     DrosophilaIcon* daughter = nullptr;
@@ -168,20 +168,20 @@ void ExperimentTest::choosingAParentReplacesTheEarlierOneOfItsSex() {
     QVERIFY(daughter);
     experiment->CurrentFly = daughter;
     experiment->Makeparent1Click();
-    QCOMPARE(experiment->NextMother, daughter);
-    QVERIFY(!experiment->NextFather);
+    QCOMPARE(experiment->NextMother(), daughter);
+    QVERIFY(!experiment->NextFather());
     QVERIFY(ShowsPicture(daughter, experiment->DrosIconParentNext));
     QVERIFY(ShowsPicture(earlierMother, experiment->DrosIcon));
 
     experiment->CurrentFly = nullptr;
     experiment->Makeparent1Click(); // nothing pressed: nothing happens
-    QCOMPARE(experiment->NextMother, daughter);
+    QCOMPARE(experiment->NextMother(), daughter);
 }
 
 void ExperimentTest::parentsMayComeFromDifferentGenerations() {
     Lab lab;
     TExperimentForm* experiment = lab.Open();
-    DrosophilaIcon* grandmother = experiment->NextMother;
+    DrosophilaIcon* grandmother = experiment->NextMother();
     AnswerNewGeneration(30, Icons);
     experiment->BreedNewGeneration();
     const TGeneration& f1 = *experiment->Generations[1];
@@ -217,7 +217,7 @@ void ExperimentTest::aTableCountsEveryOffspringUnderItsPhenotype() {
     // The first phenotype column is the phenotype of the first offspring bred.
     RandomSeed(424242);
     CDrosophila first;
-    first.Fertilize(*experiment->NextMother->Fly, *experiment->NextFather->Fly);
+    first.Fertilize(*experiment->NextMother()->Fly, *experiment->NextFather()->Fly);
     RandomSeed(424242);
     AnswerNewGeneration(2000, Table);
     experiment->BreedNewGeneration();
@@ -283,7 +283,7 @@ void ExperimentTest::selectingAGenerationMarksItsParents() {
     QVERIFY(!marked());
 
     QTest::mouseClick(f1.Frame, Qt::LeftButton, {}, QPoint(f1.Frame->width() - 5, 15));
-    QCOMPARE(experiment->SelectedGeneration, &f1);
+    QCOMPARE(experiment->SelectedGeneration(), &f1);
     QVERIFY(marked());
     QCOMPARE(f1.Frame->palette().color(QPalette::WindowText), QColor(Qt::red));
     QVERIFY(p1.Frame->palette().color(QPalette::WindowText) != QColor(Qt::red));
@@ -295,7 +295,7 @@ void ExperimentTest::selectingAGenerationMarksItsParents() {
     // A press on an icon makes it the current fly and selects nothing.
     QTest::mouseClick(f1.Flies[3]->Image, Qt::LeftButton);
     QCOMPARE(experiment->CurrentFly, f1.Flies[3].get());
-    QCOMPARE(experiment->SelectedGeneration, &p1);
+    QCOMPARE(experiment->SelectedGeneration(), &p1);
 }
 
 void ExperimentTest::removingAskesFirstAndNeedsASelection() {
@@ -314,7 +314,7 @@ void ExperimentTest::removingAskesFirstAndNeedsASelection() {
     lab.sandbox.fake.answers = {QMessageBox::Yes};
     lab.main.RemoveGen->trigger();
     QCOMPARE(experiment->Generations.size(), std::size_t(1));
-    QVERIFY(!experiment->SelectedGeneration);
+    QVERIFY(!experiment->SelectedGeneration());
 
     lab.sandbox.fake.boxes.clear();
     lab.main.RemoveGen->trigger();
@@ -329,8 +329,8 @@ void ExperimentTest::removalKeepsTheParentsOfLaterGenerations() {
     AnswerNewGeneration(30, Icons);
     experiment->BreedNewGeneration();
     ChooseParents(experiment, *experiment->Generations[1]);
-    const QString mother = experiment->NextMother->Label();
-    const QString father = experiment->NextFather->Label();
+    const QString mother = experiment->NextMother()->Label();
+    const QString father = experiment->NextFather()->Label();
     AnswerNewGeneration(10, Icons);
     experiment->BreedNewGeneration();
     AnswerNewGeneration(10, Table, "F3");
@@ -353,7 +353,7 @@ void ExperimentTest::removalKeepsTheParentsOfLaterGenerations() {
     QCOMPARE(experiment->Generations[1]->Frame->y(), 40 + f2.Frame->height() + 20);
     // Selecting F2 is safe although its parents' icons are gone.
     experiment->GenerationClick(&f2);
-    QCOMPARE(experiment->SelectedGeneration, &f2);
+    QCOMPARE(experiment->SelectedGeneration(), &f2);
 
     TGenInfoDlg* shown = nullptr;
     QString shownMother;
@@ -378,7 +378,7 @@ void ExperimentTest::removalForgetsTheRemovedFlies() {
     experiment->GenerationClick(f1);
     lab.sandbox.fake.answers = {QMessageBox::Yes};
     experiment->RemoveSelectedGeneration();
-    QVERIFY(!experiment->NextFather && !experiment->NextMother);
+    QVERIFY(!experiment->NextFather() && !experiment->NextMother());
     QVERIFY(!experiment->CurrentFly);
     experiment->Makeparent1Click();
     experiment->BreedNewGeneration();
@@ -409,7 +409,7 @@ void ExperimentTest::collapsingMovesTheLaterFramesUp() {
 void ExperimentTest::aRelabelledParentKeepsItsLabelInGenerationInfo() {
     Lab lab;
     TExperimentForm* experiment = lab.Open();
-    DrosophilaIcon* mother = experiment->NextMother;
+    DrosophilaIcon* mother = experiment->NextMother();
     AnswerNewGeneration(10, Icons);
     experiment->BreedNewGeneration();
 
@@ -455,7 +455,7 @@ void ExperimentTest::savingAFlyAddsTheExtensionOnlyWithoutAFullStop() {
     Lab lab;
     QDir(lab.sandbox.dir.path()).mkpath("my.flies");
     TExperimentForm* experiment = lab.Open();
-    experiment->CurrentFly = experiment->NextMother;
+    experiment->CurrentFly = experiment->NextMother();
     lab.sandbox.fake.saveFiles = {lab.sandbox.Path(chosen)};
     experiment->Saveflytofile1Click();
     QVERIFY(lab.sandbox.fake.boxes.empty());
@@ -476,7 +476,7 @@ void ExperimentTest::savingAFlyAddsTheExtensionOnlyWithoutAFullStop() {
 void ExperimentTest::aFlyThatCannotBeWrittenIsReported() {
     Lab lab;
     TExperimentForm* experiment = lab.Open();
-    experiment->CurrentFly = experiment->NextFather;
+    experiment->CurrentFly = experiment->NextFather();
     lab.sandbox.fake.saveFiles = {lab.sandbox.Path("no such folder/fly.fly")};
     experiment->Saveflytofile1Click();
     QCOMPARE(lab.sandbox.fake.LastCaption(), QString("Error"));
@@ -542,7 +542,7 @@ void ExperimentTest::menuHintsShowInTheMainWindowsStatusBar() {
         QStringList hints;
     } menus[] = {
         {experiment->FlyMenu,
-         experiment->NextMother->Image,
+         experiment->NextMother()->Image,
          {"Edit this fly with Chromosome Editor", "Set this fly as parent for next generation",
           "Examine this fly in the microscope", "Save this fly to file",
           "Change the label of this fly"}},

@@ -25,16 +25,24 @@ namespace {
 // A generation in a container window of its own, with the real pictures.
 struct Shown {
     explicit Shown(GenerationKind kind, int width = 560, const QString& name = "F1")
-        : generation(kind, &container, name, 20, 40, width, 100, &menu, pictures::CollapseSign(),
-                     pictures::ExpandSign()) {
+        : model(Model(kind, name)), generation(model, &container, 20, 40, width, 100, &menu,
+                                               pictures::CollapseSign(), pictures::ExpandSign()) {
         container.resize(width + 40, 900);
         container.show();
     }
     DrosophilaIcon* Add(const CDrosophila& fly) {
         return generation.AddFly(pictures::FlyIcon(), std::make_unique<CDrosophila>(fly));
     }
+    static ExperimentGeneration Model(GenerationKind kind, const QString& name) {
+        ExperimentGeneration model;
+        model.Name = name.toStdString();
+        model.Kind = static_cast<ExperimentKind>(kind);
+        model.SexesSeparated = settings().SeparateSexes;
+        return model;
+    }
     QWidget container;
     QMenu menu;
+    ExperimentGeneration model;
     TGeneration generation;
 };
 

@@ -142,7 +142,7 @@ void InstalledLabTest::aFlyIsSavedInTheUsersFolderAndOpenedAgain() {
     TExperimentForm* experiment = NewExperiment(
         lab.main, lab.sandbox, samples + "/wild type male.fly", samples + "/white female.fly");
     QVERIFY(experiment);
-    experiment->CurrentFly = experiment->NextMother;
+    experiment->CurrentFly = experiment->NextMother();
     lab.sandbox.fake.saveFiles = {flies + "/kept"};
     experiment->Saveflytofile1Click();
     QVERIFY(lab.sandbox.fake.boxes.empty());
@@ -173,7 +173,7 @@ void InstalledLabTest::editFlyHandsTheFlyOverToTheInstalledEditor() {
         editor.start(program, given);
         return editor.waitForStarted(10000);
     });
-    experiment->CurrentFly = experiment->NextFather;
+    experiment->CurrentFly = experiment->NextFather();
     experiment->Editfly1->trigger();
     SetProcessStarter({});
 

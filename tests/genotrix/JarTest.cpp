@@ -60,7 +60,7 @@ void JarTest::initTestCase() {
 void JarTest::aFlyDroppedInAJarIsCountedAndLeavesItsGeneration() {
     Lab lab;
     TExperimentForm* experiment = lab.Open("Cross", {"Sorted", "Other"});
-    DrosophilaIcon* grandfather = experiment->NextFather;
+    DrosophilaIcon* grandfather = experiment->NextFather();
     TGeneration& f1 = BreedIcons(experiment, 30);
     DrosophilaIcon* examined = f1.Flies[3].get();
     DrosophilaIcon* next = f1.Flies[4].get();
@@ -75,7 +75,7 @@ void JarTest::aFlyDroppedInAJarIsCountedAndLeavesItsGeneration() {
     QCOMPARE(jar.Count, 1);
     QCOMPARE(jar.CountText->text(), QString("1"));
     QVERIFY(examined->Hidden() && examined->Image->isHidden());
-    QVERIFY(!experiment->MicroscopeFly);
+    QVERIFY(!experiment->MicroscopeFly());
     QVERIFY(!experiment->GLPanel->HasModel());
     QCOMPARE(experiment->MicroPanel->title(), QString("Microscope: Empty"));
     QVERIFY(experiment->MagnifyingGlass->isHidden());
@@ -87,7 +87,7 @@ void JarTest::aFlyDroppedInAJarIsCountedAndLeavesItsGeneration() {
     experiment->CurrentFly = watched;
     experiment->Moveflytomicroscope1Click();
     Drop(experiment, next, jar);
-    QCOMPARE(experiment->MicroscopeFly, watched);
+    QCOMPARE(experiment->MicroscopeFly(), watched);
     QCOMPARE(experiment->MagnifyingGlass->pos(), watched->Image->pos() + QPoint(5, 7));
 
     // A fly of another generation goes into the same jar; the other jar stays empty.
@@ -102,24 +102,24 @@ void JarTest::aFlyDroppedInAJarIsCountedAndLeavesItsGeneration() {
     experiment->JarImageDragDrop(jar);
     QCOMPARE(jar.Count, 3);
     experiment->Makeparent1Click();
-    QVERIFY(!experiment->NextMother && !experiment->NextFather);
+    QVERIFY(!experiment->NextMother() && !experiment->NextFather());
     QVERIFY(lab.sandbox.fake.boxes.empty());
 }
 
 void JarTest::theFlyInTheMicroscopeIsDraggedIntoAJar() {
     Lab lab;
     TExperimentForm* experiment = lab.Open("Cross", {"Jar 1"});
-    DrosophilaIcon* mother = experiment->NextMother;
+    DrosophilaIcon* mother = experiment->NextMother();
     experiment->CurrentFly = mother;
     experiment->Moveflytomicroscope1Click();
-    experiment->CurrentFly = experiment->NextFather;
+    experiment->CurrentFly = experiment->NextFather();
     MicroscopeView* view = experiment->GLPanel;
     Jar& jar = experiment->Jars[0];
     DragAndDrop(view, view->rect().center(), jar.Image, QPoint(38, 32));
     QCOMPARE(jar.Count, 1);
     QVERIFY(mother->Hidden());
-    QVERIFY(!experiment->NextFather->Hidden());
-    QVERIFY(!experiment->MicroscopeFly);
+    QVERIFY(!experiment->NextFather()->Hidden());
+    QVERIFY(!experiment->MicroscopeFly());
     QCOMPARE(experiment->MicroPanel->title(), QString("Microscope: Empty"));
 }
 
@@ -140,12 +140,12 @@ void JarTest::aChosenNextParentInAJarIsStillUsedForBreeding() {
     }
     Jar& jar = experiment->Jars[0];
     Drop(experiment, daughter, jar);
-    QCOMPARE(experiment->NextMother, daughter);
+    QCOMPARE(experiment->NextMother(), daughter);
 
     // A daughter in the jar cannot take her place.
     Drop(experiment, otherDaughter, jar);
     experiment->Makeparent1Click();
-    QCOMPARE(experiment->NextMother, daughter);
+    QCOMPARE(experiment->NextMother(), daughter);
     QCOMPARE(otherDaughter->Image->pixmap().cacheKey(), experiment->DrosIcon.cacheKey());
 
     TGeneration& f2 = BreedIcons(experiment, 10);

@@ -2,6 +2,7 @@
 // files, for looking at them:
 //   lab_gallery OUTPUT_FOLDER
 
+#include "GenInfo.h"
 #include "Image.h"
 #include "LabTestSupport.h"
 #include "genetics/Random.h"
@@ -13,7 +14,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QScreen>
+#include <QMessageBox>
 #include <QScrollArea>
+#include <QToolBar>
 
 namespace {
 
@@ -115,5 +118,32 @@ int main(int argc, char** argv) {
     QTest::mouseMove(icon, experiment->MagnifyingGlass->geometry().center() - icon->pos());
     Wait(1500);
     lab.main.screen()->grabWindow(0).save(folder.filePath("marker-tooltip.png"));
+    // The tool bar with an experiment open, up close; the generation info; the questions on
+    // closing and at a start after a crash, as the dialog seam shows them; the experiment saved
+    // and opened again.
+    const QPixmap tools = lab.main.ToolBar->grab();
+    tools.scaled(tools.size() * 2, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+        .save(folder.filePath("toolbar-closeup.png"));
+    TGenInfoDlg info(experiment, f2.Name, f2.Individuals, f2.MotherLabel(), f2.FatherLabel(),
+                     f2.Model.Resolution, f2.Model.MinDistance);
+    info.show();
+    Save(info, folder, "generation-info");
+    QMessageBox question(QMessageBox::Question, "Save experiment",
+                         "Save the changes to experiment \"Vestigial and sepia\"?",
+                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, &lab.main);
+    question.show();
+    Save(question, folder, "close-question");
+    QMessageBox recovery(QMessageBox::Question, "Restore experiments",
+                         "Genotrix was not closed normally. These experiments had unsaved "
+                         "changes:\n\n    Vestigial and sepia  (12/11/26 10:42 AM)\n\nRestore "
+                         "them? No discards them.",
+                         QMessageBox::Yes | QMessageBox::No, &lab.main);
+    recovery.show();
+    Save(recovery, folder, "recovery-question");
+    const QString path = lab.sandbox.Path("home/gallery.gtx");
+    lab.sandbox.fake.saveFiles.push_back(path);
+    experiment->SaveAs();
+    lab.main.OpenExperiment(path)->parentWidget()->showMaximized();
+    Save(lab.main, folder, "experiment-reopened");
     return 0;
 }

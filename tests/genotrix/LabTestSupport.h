@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -125,13 +126,20 @@ private:
     }
 };
 
-// A temporary program folder (with a Flies folder) and per-machine store, with FakeDialogs
-// installed, for the life of the object. Settings are loaded from the empty folder, and are
-// the defaults again afterwards.
+// A temporary program folder (with a Flies folder), per-machine store and user home (documents,
+// application data and per-user settings), with FakeDialogs installed, for the life of the
+// object. Settings are loaded from the empty folder, and are the defaults again afterwards.
 class Sandbox {
 public:
     Sandbox() {
         QDir(dir.path()).mkpath("Flies");
+        QDir(dir.path()).mkpath("home");
+        for (const char* variable : HomeVariables)
+            savedHome.emplace_back(variable, qgetenv(variable));
+        qputenv("HOME", QFile::encodeName(dir.filePath("home")));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath("home/.local/share")));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("home/.config")));
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.filePath("user"));
         QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, dir.filePath("store"));
         SetProgramFolder(dir.path());
         SetDialogs(&fake);
@@ -144,6 +152,11 @@ public:
         SetDialogs(nullptr);
         SetProgramFolder(QString());
         QDir::setCurrent(QDir::tempPath());
+        for (const auto& [variable, value] : savedHome)
+            if (value.isNull())
+                qunsetenv(variable);
+            else
+                qputenv(variable, value);
     }
     Sandbox(const Sandbox&) = delete;
     Sandbox& operator=(const Sandbox&) = delete;
@@ -170,6 +183,10 @@ public:
 
     QTemporaryDir dir;
     FakeDialogs fake;
+
+private:
+    static constexpr const char* HomeVariables[] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"};
+    std::vector<std::pair<const char*, QByteArray>> savedHome;
 };
 
 inline CDrosophila WildFly(bool female) {

@@ -63,6 +63,11 @@ void MainWindowTest::everyCommandHasItsCaptionShortcutHintAndState() {
     TMainForm& m = lab.main;
     const Command commands[] = {
         {m.FileNew1, "File", "&New experiment", "Ctrl+N", "New", "Create a new experiment", true},
+        {m.FileOpen, "File", "Open experiment...", "Ctrl+O", "Open", "Open a saved experiment",
+         true},
+        {m.FileSave, "File", "Save experiment", "Ctrl+S", "Save", "Save the experiment", false},
+        {m.FileSaveAs, "File", "Save experiment as...", "", "Save as",
+         "Save the experiment under a new name", false},
         {m.FileClose1, "File", "&Close experiment", "", "Close", "Close current experiment", true},
         {m.FilePreview, "File", "Preview report...", "", "Show preview of the experiment",
          "Show preview of the experiment", true},
@@ -86,6 +91,14 @@ void MainWindowTest::everyCommandHasItsCaptionShortcutHintAndState() {
          false},
         {m.AddJar, "Experiment", "Add counting jar", "Ctrl+J", "Add a new counting jar",
          "Add a new counting jar", false},
+        {m.ExportGeneration, "Experiment", "Export generation data...", "", "Export generation",
+         "Save the counts of the selected generation as a CSV file", false},
+        {m.ExportExperiment, "Experiment", "Export experiment data...", "",
+         "Save the counts of every generation as a CSV file",
+         "Save the counts of every generation as a CSV file", false},
+        {m.CopyGeneration, "Experiment", "Copy generation data", "",
+         "Copy the counts of the selected generation, to paste into a spreadsheet",
+         "Copy the counts of the selected generation, to paste into a spreadsheet", false},
         {m.TestGen, "Experiment", "Test generation...", "",
          "Test the selected generation against a ratio (chi-square)",
          "Test the selected generation against a ratio (chi-square)", false},
@@ -135,14 +148,18 @@ void MainWindowTest::theMenusListTheCommandsInOrder() {
     QCOMPARE(Captions(lab.main.menuBar()->actions()),
              (QStringList{"&File", "&Window", "Experiment", "Tools", "&Help"}));
     QCOMPARE(Captions(lab.main.FileMenu->actions()),
-             (QStringList{"&New experiment", "&Close experiment", "|", "Preview report...",
-                          "Print report...", "Export report as PDF...", "|", "E&xit"}));
+             (QStringList{"&New experiment", "Open experiment...", "Recent experiments",
+                          "Save experiment", "Save experiment as...", "&Close experiment", "|",
+                          "Preview report...", "Print report...", "Export report as PDF...", "|",
+                          "E&xit"}));
     QCOMPARE(Captions(lab.main.WindowMenu->actions()),
              (QStringList{"&Cascade", "Tile &Horizontally", "Tile &Vertically", "&Minimize All",
                           "&Arrange All"}));
     QCOMPARE(Captions(lab.main.ExperimentMenu->actions()),
              (QStringList{"New generation...", "Remove generation", "Generation info...",
-                          "Add counting jar", "|", "Test generation..."}));
+                          "Add counting jar", "|", "Export generation data...",
+                          "Export experiment data...", "Copy generation data", "|",
+                          "Test generation..."}));
     QCOMPARE(Captions(lab.main.ToolsMenu->actions()),
              (QStringList{"Chromosome Editor...", "Chromosome map...", "Chi-square...",
                           "Map three genes...", "|", "Settings..."}));
@@ -159,6 +176,8 @@ void MainWindowTest::theToolBarHoldsTheCommandsInOrder() {
     Lab lab;
     TMainForm& m = lab.main;
     const QList<QAction*> expected = {m.FileNew1,
+                                      m.FileOpen,
+                                      m.FileSave,
                                       nullptr,
                                       m.WindowCascade1,
                                       m.WindowTileHorizontal1,
@@ -167,6 +186,7 @@ void MainWindowTest::theToolBarHoldsTheCommandsInOrder() {
                                       m.RemoveGen,
                                       m.NewGen,
                                       m.GenInfo,
+                                      m.ExportGeneration,
                                       nullptr,
                                       m.ToolsSettings,
                                       nullptr,
@@ -191,8 +211,8 @@ void MainWindowTest::aNewExperimentOpensItsWindowWithTheParentalGeneration() {
     TExperimentForm* experiment = lab.Open("Eye colour", {"Red", "White eyed flies"});
     QVERIFY(experiment);
     QCOMPARE(experiment->windowTitle(), QString("Eye colour"));
-    QCOMPARE(experiment->MaleParentFile, lab.male);
-    QCOMPARE(experiment->FemaleParentFile, lab.female);
+    QCOMPARE(experiment->MaleParentFile(), lab.male);
+    QCOMPARE(experiment->FemaleParentFile(), lab.female);
     QCOMPARE(experiment->Generations.size(), std::size_t(1));
     const TGeneration& parental = *experiment->Generations.front();
     QCOMPARE(parental.Name, QString("P1"));
@@ -200,9 +220,9 @@ void MainWindowTest::aNewExperimentOpensItsWindowWithTheParentalGeneration() {
     QCOMPARE(parental.Flies[0]->Label(), QString("P1 (1)"));
     QCOMPARE(parental.Flies[1]->Label(), QString("P1 (2)"));
     QVERIFY(!IsFemale(*parental.Flies[0]->Fly) && IsFemale(*parental.Flies[1]->Fly));
-    QCOMPARE(experiment->NextFather, parental.Flies[0].get());
-    QCOMPARE(experiment->NextMother, parental.Flies[1].get());
-    QCOMPARE(experiment->SelectedGeneration, &parental);
+    QCOMPARE(experiment->NextFather(), parental.Flies[0].get());
+    QCOMPARE(experiment->NextMother(), parental.Flies[1].get());
+    QCOMPARE(experiment->SelectedGeneration(), &parental);
     QCOMPARE(parental.MotherLabel(), QString("None"));
     QCOMPARE(parental.FatherLabel(), QString("None"));
     QCOMPARE(parental.Frame->geometry().topLeft(), QPoint(20, 40));

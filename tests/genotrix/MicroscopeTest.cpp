@@ -91,17 +91,17 @@ void MicroscopeTest::showingAFlyCaptionsAndMarksItAndEmptyingUndoesBoth() {
     QVERIFY(!experiment->GLPanel->HasModel());
     QVERIFY(experiment->Moveflytomicroscope1->isEnabled());
 
-    DrosophilaIcon* mother = experiment->NextMother;
+    DrosophilaIcon* mother = experiment->NextMother();
     experiment->CurrentFly = mother;
     experiment->Moveflytomicroscope1->trigger();
     QVERIFY(lab.sandbox.fake.boxes.empty());
-    QCOMPARE(experiment->MicroscopeFly, mother);
+    QCOMPARE(experiment->MicroscopeFly(), mother);
     QVERIFY(experiment->GLPanel->HasModel());
     QCOMPARE(experiment->MicroPanel->title(), QString("Microscope: P1 (2)"));
     VerifyMarks(experiment, mother, "P1 (2)");
 
     // Another fly takes its place; a new label shows only once the fly is shown again.
-    DrosophilaIcon* father = experiment->NextFather;
+    DrosophilaIcon* father = experiment->NextFather();
     experiment->CurrentFly = father;
     experiment->Moveflytomicroscope1Click();
     QCOMPARE(experiment->MicroPanel->title(), QString("Microscope: P1 (1)"));
@@ -128,7 +128,7 @@ void MicroscopeTest::showingAFlyCaptionsAndMarksItAndEmptyingUndoesBoth() {
     experiment->EmptyBtn->click();
     QCOMPARE(experiment->MicroPanel->title(), QString("Microscope: Empty"));
     QVERIFY(!experiment->GLPanel->HasModel());
-    QVERIFY(!experiment->MicroscopeFly);
+    QVERIFY(!experiment->MicroscopeFly());
     QVERIFY(experiment->MagnifyingGlass->isHidden());
     QVERIFY(lab.sandbox.fake.boxes.empty());
 }
@@ -159,7 +159,7 @@ void MicroscopeTest::theMarkerStaysOnItsFlyThroughLayoutsAndRemoval() {
     QVERIFY(glass);
     QVERIFY(glass->isHidden());
     QCOMPARE(experiment->MicroPanel->title(), QString("Microscope: Empty"));
-    QVERIFY(!experiment->MicroscopeFly);
+    QVERIFY(!experiment->MicroscopeFly());
 
     experiment->CurrentFly = experiment->Generations[0]->Flies[0].get();
     experiment->Moveflytomicroscope1Click();
@@ -187,25 +187,25 @@ void MicroscopeTest::setAsParentTakesTheFlyInTheMicroscope() {
     // An empty microscope sets nothing.
     experiment->CurrentFly = daughter;
     experiment->ParentBtn->click();
-    QVERIFY(!experiment->NextMother);
+    QVERIFY(!experiment->NextMother());
 
     experiment->Moveflytomicroscope1Click();
     experiment->CurrentFly = f1.Flies[0].get() == daughter ? f1.Flies[1].get() : f1.Flies[0].get();
     experiment->ParentBtn->click();
     QCOMPARE(experiment->CurrentFly, daughter);
-    QCOMPARE(experiment->NextMother, daughter);
-    QVERIFY(!experiment->NextFather);
+    QCOMPARE(experiment->NextMother(), daughter);
+    QVERIFY(!experiment->NextFather());
     QCOMPARE(daughter->Image->pixmap().cacheKey(), experiment->DrosIconParentNext.cacheKey());
 }
 
 void MicroscopeTest::theFlyInTheMicroscopeIsNotDroppedOnItAgain() {
     Lab lab;
     TExperimentForm* experiment = lab.Open();
-    DrosophilaIcon* mother = experiment->NextMother;
+    DrosophilaIcon* mother = experiment->NextMother();
     experiment->CurrentFly = mother;
     QVERIFY(experiment->GLPanelDragOver());
     experiment->GLPanelDragDrop();
-    QCOMPARE(experiment->MicroscopeFly, mother);
+    QCOMPARE(experiment->MicroscopeFly(), mother);
     QCOMPARE(experiment->MicroPanel->title(), QString("Microscope: P1 (2)"));
     const CDrosModel* model = experiment->GLPanel->Model();
 
@@ -213,11 +213,11 @@ void MicroscopeTest::theFlyInTheMicroscopeIsNotDroppedOnItAgain() {
     experiment->GLPanelDragDrop();
     QCOMPARE(experiment->GLPanel->Model(), model);
 
-    experiment->CurrentFly = experiment->NextFather;
+    experiment->CurrentFly = experiment->NextFather();
     QVERIFY(experiment->GLPanelDragOver());
     experiment->GLPanelDragDrop();
-    QCOMPARE(experiment->MicroscopeFly, experiment->NextFather);
-    VerifyMarks(experiment, experiment->NextFather, "P1 (1)");
+    QCOMPARE(experiment->MicroscopeFly(), experiment->NextFather());
+    VerifyMarks(experiment, experiment->NextFather(), "P1 (1)");
 }
 
 void MicroscopeTest::aFlyDroppedOnTheOppositeSexBreedsWithTheFemaleAsMother_data() {
@@ -230,7 +230,7 @@ void MicroscopeTest::aFlyDroppedOnTheOppositeSexBreedsWithTheFemaleAsMother() {
     QFETCH(bool, femaleDragged);
     Lab lab;
     TExperimentForm* experiment = lab.Open();
-    DrosophilaIcon* mother = experiment->NextMother;
+    DrosophilaIcon* mother = experiment->NextMother();
     TGeneration& f1 = BreedIcons(experiment, 20);
     DrosophilaIcon* son = FirstOfSex(f1, false);
     QVERIFY(son);
@@ -259,7 +259,7 @@ void MicroscopeTest::aFlyDroppedOnTheOppositeSexBreedsWithTheFemaleAsMother() {
 void MicroscopeTest::aDropOnTheSameSexOrOnItselfIsRefused() {
     Lab lab;
     TExperimentForm* experiment = lab.Open();
-    DrosophilaIcon* mother = experiment->NextMother;
+    DrosophilaIcon* mother = experiment->NextMother();
     TGeneration& f1 = BreedIcons(experiment, 20);
     DrosophilaIcon* daughter = FirstOfSex(f1, true);
     QVERIFY(daughter);
@@ -272,7 +272,7 @@ void MicroscopeTest::aDropOnTheSameSexOrOnItselfIsRefused() {
         experiment->DrosIconDragDrop(target);
     }
     QCOMPARE(experiment->Generations.size(), std::size_t(2));
-    QVERIFY(!experiment->NextMother && !experiment->NextFather);
+    QVERIFY(!experiment->NextMother() && !experiment->NextFather());
     QCOMPARE(experiment->CurrentFly, mother);
     QVERIFY(lab.sandbox.fake.boxes.empty());
 }
@@ -280,7 +280,7 @@ void MicroscopeTest::aDropOnTheSameSexOrOnItselfIsRefused() {
 void MicroscopeTest::aFlyIconIsDraggedWithTheLeftButtonPastTheDragDistance() {
     Lab lab;
     TExperimentForm* experiment = lab.Open();
-    DrosophilaIcon* mother = experiment->NextMother;
+    DrosophilaIcon* mother = experiment->NextMother();
     TImage* image = mother->Image;
     const QPoint at(8, 10);
     const QPoint far = at + QPoint(QApplication::startDragDistance(), 0);
@@ -332,10 +332,10 @@ void MicroscopeTest::theMicroscopeStartsADragOnlyForAPlainPressOnAFly() {
     settings().DragFromMicroscope = draggingOn;
     TExperimentForm* experiment = lab.Open();
     if (flyShown) {
-        experiment->CurrentFly = experiment->NextMother;
+        experiment->CurrentFly = experiment->NextMother();
         experiment->Moveflytomicroscope1Click();
     }
-    experiment->CurrentFly = experiment->NextFather;
+    experiment->CurrentFly = experiment->NextFather();
     MicroscopeView* view = experiment->GLPanel;
     const QPoint at = view->rect().center();
     const QPoint far = at + QPoint(QApplication::startDragDistance() + 2, 0);
@@ -346,17 +346,17 @@ void MicroscopeTest::theMicroscopeStartsADragOnlyForAPlainPressOnAFly() {
                         }),
              drags);
     QTest::mouseRelease(view, button, keys, far);
-    QCOMPARE(experiment->CurrentFly, drags ? experiment->NextMother : experiment->NextFather);
+    QCOMPARE(experiment->CurrentFly, drags ? experiment->NextMother() : experiment->NextFather());
 }
 
 void MicroscopeTest::realDragsTakeFliesToTheMicroscopeAndToOtherFlies() {
     Lab lab;
     TExperimentForm* experiment = lab.Open();
-    DrosophilaIcon* father = experiment->NextFather;
-    DrosophilaIcon* mother = experiment->NextMother;
+    DrosophilaIcon* father = experiment->NextFather();
+    DrosophilaIcon* mother = experiment->NextMother();
     MicroscopeView* view = experiment->GLPanel;
     DragAndDrop(father->Image, QPoint(8, 10), view, view->rect().center());
-    QCOMPARE(experiment->MicroscopeFly, father);
+    QCOMPARE(experiment->MicroscopeFly(), father);
     QCOMPARE(experiment->MicroPanel->title(), QString("Microscope: P1 (1)"));
 
     // Out of the microscope onto the mother: the new-generation dialog comes up after the drag.
@@ -374,18 +374,18 @@ void MicroscopeTest::aFlyDraggedToAnotherWindowIsRefused() {
     TExperimentForm* to = lab.Open("To", {"Jar 1"});
     lab.main.WindowTileVertical1->trigger();
     QVERIFY(!from->parentWidget()->geometry().intersects(to->parentWidget()->geometry()));
-    DrosophilaIcon* father = from->NextFather;
+    DrosophilaIcon* father = from->NextFather();
     // The other window has a fly pressed of its own; none of its targets takes the drag.
-    to->CurrentFly = to->NextFather;
+    to->CurrentFly = to->NextFather();
     DragAndDrop(father->Image, QPoint(8, 10), to->GLPanel, to->GLPanel->rect().center());
-    QVERIFY(!to->MicroscopeFly);
+    QVERIFY(!to->MicroscopeFly());
     DragAndDrop(father->Image, QPoint(8, 10), to->Jars[0].Image, QPoint(38, 32));
     QCOMPARE(to->Jars[0].Count, 0);
-    QVERIFY(!to->NextFather->Hidden());
-    DragAndDrop(father->Image, QPoint(8, 10), to->NextMother->Image, QPoint(10, 12));
+    QVERIFY(!to->NextFather()->Hidden());
+    DragAndDrop(father->Image, QPoint(8, 10), to->NextMother()->Image, QPoint(10, 12));
     QCOMPARE(to->Generations.size(), std::size_t(1));
     QVERIFY(!father->Hidden());
-    QVERIFY(!from->MicroscopeFly);
+    QVERIFY(!from->MicroscopeFly());
     // The same gesture within the window takes the fly.
     DragAndDrop(father->Image, QPoint(8, 10), from->Jars[0].Image, QPoint(38, 32));
     QCOMPARE(from->Jars[0].Count, 1);

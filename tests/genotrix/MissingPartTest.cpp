@@ -73,7 +73,7 @@ void MissingPartTest::aMissingPartIsReportedAndThePartsFoundAreDrawn() {
     LoadFirstParts(missing);
     Lab lab;
     TExperimentForm* experiment = lab.Open();
-    DrosophilaIcon* mother = experiment->NextMother;
+    DrosophilaIcon* mother = experiment->NextMother();
     experiment->CurrentFly = mother;
     experiment->Moveflytomicroscope1->trigger();
 
@@ -85,7 +85,7 @@ void MissingPartTest::aMissingPartIsReportedAndThePartsFoundAreDrawn() {
     } else {
         QVERIFY(lab.sandbox.fake.boxes.empty());
     }
-    QCOMPARE(experiment->MicroscopeFly, mother);
+    QCOMPARE(experiment->MicroscopeFly(), mother);
     QCOMPARE(experiment->MicroPanel->title(), QString("Microscope: P1 (2)"));
     QVERIFY(experiment->MagnifyingGlass->isVisible());
     QCOMPARE(experiment->MagnifyingGlass->pos(), mother->Image->pos() + QPoint(5, 7));
@@ -113,7 +113,7 @@ void MissingPartTest::aMissingPartIsReportedAndThePartsFoundAreDrawn() {
 
     experiment->EmptyBtn->click();
     QCOMPARE(experiment->MicroPanel->title(), QString("Microscope: Empty"));
-    QVERIFY(!experiment->MicroscopeFly);
+    QVERIFY(!experiment->MicroscopeFly());
     QVERIFY(!experiment->GLPanel->HasModel());
 }
 

@@ -151,7 +151,7 @@ void UserFoldersTest::fliesAreSavedAndOpenedInTheUsersFolderWithTheSamplesOffere
     QVERIFY(QFileInfo(flies).isDir()); // created when the open dialog asked
     QCOMPARE(lab.sandbox.fake.openFolders, std::vector<QString>(2, flies));
 
-    experiment->CurrentFly = experiment->NextMother;
+    experiment->CurrentFly = experiment->NextMother();
     lab.sandbox.fake.saveFiles = {flies + "/keeper"};
     experiment->Saveflytofile1Click();
     QVERIFY(lab.sandbox.fake.boxes.empty());

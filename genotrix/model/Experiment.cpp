@@ -1,0 +1,86 @@
+#include "model/Experiment.h"
+
+#include "phenotype/Drosphen.h"
+
+#include <algorithm>
+
+std::string PhenotypeName(const CDrosophila& fly, bool withSex) {
+    return CDrosPhenotype(&fly).GetText(withSex);
+}
+
+ExperimentFly* ExperimentGeneration::Add(std::unique_ptr<CDrosophila> fly) {
+    ++Individuals;
+    if (Kind != ExperimentKind::Icons) {
+        Count(PhenotypeName(*fly, SexesSeparated));
+        return nullptr;
+    }
+    auto kept = std::make_unique<ExperimentFly>();
+    kept->Genotype = std::move(fly);
+    kept->Label = Name + " (" + std::to_string(Flies.size() + 1) + ")";
+    Flies.push_back(std::move(kept));
+    return Flies.back().get();
+}
+
+void ExperimentGeneration::Count(const std::string& phenotype, int count) {
+    if (tallyIndex.size() != Tally.size()) {
+        tallyIndex.clear();
+        for (std::size_t i = 0; i < Tally.size(); ++i)
+            tallyIndex.emplace(Tally[i].first, i);
+    }
+    const auto [entry, isNew] = tallyIndex.try_emplace(phenotype, Tally.size());
+    if (isNew)
+        Tally.emplace_back(phenotype, count);
+    else
+        Tally[entry->second].second += count;
+}
+
+ExperimentGeneration& Experiment::AddGeneration(const std::string& name, ExperimentKind kind) {
+    auto generation = std::make_unique<ExperimentGeneration>();
+    generation->Name = name;
+    generation->Kind = kind;
+    generation->Resolution = CrossOverResolution;
+    generation->MinDistance = CrossOverMinDistance;
+    Generations.push_back(std::move(generation));
+    return *Generations.back();
+}
+
+ExperimentGeneration& Experiment::Breed(int count, const std::string& name, ExperimentKind kind,
+                                        bool separateSexes,
+                                        const std::function<void(int)>& progress) {
+    ExperimentFly* const mother = NextMother;
+    ExperimentFly* const father = NextFather;
+    ExperimentGeneration& generation = AddGeneration(name, kind);
+    generation.Mother = mother;
+    generation.Father = father;
+    generation.SexesSeparated = separateSexes;
+    mother->UsedAsParent = true;
+    father->UsedAsParent = true;
+    NextMother = nullptr;
+    NextFather = nullptr;
+    for (int i = 0; i < count; ++i) {
+        auto child = std::make_unique<CDrosophila>();
+        child->Fertilize(*mother->Genotype, *father->Genotype);
+        generation.Add(std::move(child));
+        if (progress)
+            progress(i);
+    }
+    return generation;
+}
+
+void Experiment::Remove(ExperimentGeneration* generation) {
+    const auto removed =
+        std::find_if(Generations.begin(), Generations.end(),
+                     [generation](const auto& g) { return g.get() == generation; });
+    if (removed == Generations.end())
+        return;
+    for (auto& fly : generation->Flies) {
+        for (ExperimentFly** slot : {&NextFather, &NextMother, &MicroscopeFly})
+            if (*slot == fly.get())
+                *slot = nullptr;
+        if (fly->UsedAsParent)
+            KeptParents.push_back(std::move(fly));
+    }
+    if (Selected == generation)
+        Selected = nullptr;
+    Generations.erase(removed);
+}

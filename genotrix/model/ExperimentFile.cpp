@@ -1,0 +1,451 @@
+#include "model/ExperimentFile.h"
+
+#include "fly/Error.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <sstream>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+const std::string Magic = "Genotrix experiment ";
+
+const char* KindName(ExperimentKind kind) {
+    switch (kind) {
+    case ExperimentKind::Table:
+        return "table";
+    case ExperimentKind::Chart:
+        return "chart";
+    case ExperimentKind::Icons:
+        break;
+    }
+    return "icons";
+}
+
+// Texts keep to one line: backslash, line feed and carriage return are escaped.
+std::string Escape(const std::string& text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text) {
+        if (c == '\\')
+            escaped += "\\\\";
+        else if (c == '\n')
+            escaped += "\\n";
+        else if (c == '\r')
+            escaped += "\\r";
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
+std::string FloatText(float value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+class Writer {
+public:
+    explicit Writer(const Experiment& experiment) : experiment(experiment) {
+        for (std::size_t i = 0; i < experiment.KeptParents.size(); ++i)
+            refs.emplace(experiment.KeptParents[i].get(), "kept:" + std::to_string(i + 1));
+        for (std::size_t g = 0; g < experiment.Generations.size(); ++g) {
+            const auto& flies = experiment.Generations[g]->Flies;
+            for (std::size_t f = 0; f < flies.size(); ++f)
+                refs.emplace(flies[f].get(), std::to_string(g + 1) + ":" + std::to_string(f + 1));
+        }
+    }
+
+    std::string Text() {
+        out << Magic << ExperimentFileVersion << '\n';
+        out << "name " << Escape(experiment.Name) << '\n';
+        out << "male-parent-file " << Escape(experiment.MaleParentFile) << '\n';
+        out << "female-parent-file " << Escape(experiment.FemaleParentFile) << '\n';
+        out << "next-filial-number " << experiment.NextFilialNumber << '\n';
+        for (const auto& fly : experiment.KeptParents)
+            Fly("kept-parent", *fly);
+        for (const auto& generation : experiment.Generations)
+            Generation(*generation);
+        for (const ExperimentJar& jar : experiment.Jars)
+            out << "jar " << jar.Count << ' ' << Escape(jar.Name) << '\n';
+        out << "next-father " << Ref(experiment.NextFather) << '\n';
+        out << "next-mother " << Ref(experiment.NextMother) << '\n';
+        out << "microscope " << Ref(experiment.MicroscopeFly) << '\n';
+        out << "selected " << Selected() << '\n';
+        out << "end\n";
+        return out.str();
+    }
+
+private:
+    std::string Ref(const ExperimentFly* fly) const {
+        const auto found = refs.find(fly);
+        return found == refs.end() ? "none" : found->second;
+    }
+
+    std::string Selected() const {
+        for (std::size_t g = 0; g < experiment.Generations.size(); ++g)
+            if (experiment.Generations[g].get() == experiment.Selected)
+                return std::to_string(g + 1);
+        return "none";
+    }
+
+    void Fly(const char* keyword, const ExperimentFly& fly) {
+        out << keyword << ' ' << (fly.UsedAsParent ? 1 : 0) << ' ' << (fly.InJar ? 1 : 0) << ' '
+            << Escape(fly.Label) << '\n';
+        out << "genotype ";
+        WriteFly(out, *fly.Genotype, ' ');
+        out << '\n';
+    }
+
+    void Generation(const ExperimentGeneration& generation) {
+        out << "generation " << Escape(generation.Name) << '\n';
+        out << "kind " << KindName(generation.Kind) << '\n';
+        out << "collapsed " << (generation.Collapsed ? 1 : 0) << '\n';
+        out << "mother " << Ref(generation.Mother) << '\n';
+        out << "father " << Ref(generation.Father) << '\n';
+        out << "crossing-over " << FloatText(generation.Resolution) << ' '
+            << FloatText(generation.MinDistance) << '\n';
+        out << "individuals " << generation.Individuals << '\n';
+        out << "sexes-separated " << (generation.SexesSeparated ? 1 : 0) << '\n';
+        for (const auto& fly : generation.Flies)
+            Fly("fly", *fly);
+        for (const auto& [phenotype, count] : generation.Tally)
+            out << "phenotype " << count << ' ' << Escape(phenotype) << '\n';
+        out << "end-generation\n";
+    }
+
+    const Experiment& experiment;
+    std::unordered_map<const ExperimentFly*, std::string> refs;
+    std::ostringstream out;
+};
+
+[[noreturn]] void NotAnExperiment() {
+    throw CGeneralError("Not a Genotrix experiment file.");
+}
+
+// Reads the text line by line; every fault names the line it is on.
+class Reader {
+public:
+    explicit Reader(std::string_view text) : text(text) {}
+
+    std::unique_ptr<Experiment> Read() {
+        if (text.size() > MaxExperimentFileSize)
+            Corrupt("the file is far larger than any experiment");
+        ReadVersion();
+        auto experiment = std::make_unique<Experiment>();
+        experiment->Name = Text("name");
+        experiment->MaleParentFile = Text("male-parent-file");
+        experiment->FemaleParentFile = Text("female-parent-file");
+        experiment->NextFilialNumber = Number(Field("next-filial-number"), 1);
+        while (Peek() == "kept-parent") {
+            experiment->KeptParents.push_back(Fly("kept-parent"));
+            if (!experiment->KeptParents.back()->UsedAsParent)
+                Corrupt("a kept parent that is no parent");
+        }
+        while (Peek() == "generation")
+            experiment->Generations.push_back(Generation());
+        while (Peek() == "jar") {
+            ExperimentJar& jar = experiment->Jars.emplace_back();
+            const std::string_view value = Field("jar");
+            const std::size_t space = value.find(' ');
+            jar.Count = Number(value.substr(0, space), 0);
+            jar.Name = Unescape(space == std::string_view::npos ? "" : value.substr(space + 1));
+        }
+        ResolveReferences(*experiment);
+        if (Field("end") != "")
+            Corrupt("unexpected text after \"end\"");
+        while (!AtEnd())
+            if (!NextLine().empty())
+                Corrupt("text after the end of the experiment");
+        return experiment;
+    }
+
+private:
+    struct PendingRef {
+        ExperimentFly** slot;
+        std::string ref;
+        std::size_t line;
+    };
+
+    [[noreturn]] void Corrupt(const std::string& what) const {
+        throw CGeneralError("Corrupt experiment file: line " + std::to_string(line) + ": " + what +
+                            ".");
+    }
+
+    bool AtEnd() const { return position >= text.size(); }
+
+    std::string_view NextLine() {
+        if (AtEnd()) {
+            ++line;
+            Corrupt("the file ends early");
+        }
+        std::size_t end = text.find('\n', position);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view current = text.substr(position, end - position);
+        position = end + 1;
+        ++line;
+        if (!current.empty() && current.back() == '\r')
+            current.remove_suffix(1);
+        return current;
+    }
+
+    // The keyword of the next line, without reading it; empty at the end.
+    std::string_view Peek() const {
+        if (AtEnd())
+            return {};
+        const std::size_t end = text.find_first_of(" \r\n", position);
+        return text.substr(position,
+                           (end == std::string_view::npos ? text.size() : end) - position);
+    }
+
+    // The value of the next line, which must begin with the keyword.
+    std::string_view Field(std::string_view keyword) {
+        const std::string_view current = NextLine();
+        if (current.substr(0, keyword.size()) != keyword)
+            Corrupt("\"" + std::string(keyword) + "\" expected");
+        if (current.size() == keyword.size())
+            return {};
+        if (current[keyword.size()] != ' ')
+            Corrupt("\"" + std::string(keyword) + "\" expected");
+        return current.substr(keyword.size() + 1);
+    }
+
+    std::string Text(std::string_view keyword) { return Unescape(Field(keyword)); }
+
+    std::string Unescape(std::string_view value) const {
+        std::string plain;
+        plain.reserve(value.size());
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            if (value[i] != '\\') {
+                plain += value[i];
+                continue;
+            }
+            const char next = i + 1 < value.size() ? value[++i] : '\0';
+            if (next == '\\')
+                plain += '\\';
+            else if (next == 'n')
+                plain += '\n';
+            else if (next == 'r')
+                plain += '\r';
+            else
+                Corrupt("a broken escape in a text");
+        }
+        return plain;
+    }
+
+    int Number(std::string_view value, int least) const {
+        long long number = 0;
+        const auto [end, error] =
+            std::from_chars(value.data(), value.data() + value.size(), number);
+        if (error != std::errc() || end != value.data() + value.size())
+            Corrupt("a number expected");
+        if (number < least)
+            Corrupt("a negative or zero count");
+        if (number > MaxExperimentCount)
+            Corrupt("an absurdly large count");
+        return static_cast<int>(number);
+    }
+
+    bool Flag(std::string_view value) const {
+        if (value != "0" && value != "1")
+            Corrupt("0 or 1 expected");
+        return value == "1";
+    }
+
+    float Parameter(std::string_view value) const {
+        float number = 0;
+        const auto [end, error] =
+            std::from_chars(value.data(), value.data() + value.size(), number);
+        if (error != std::errc() || end != value.data() + value.size() || !std::isfinite(number))
+            Corrupt("a number expected");
+        if (number < 0 || number > 1000)
+            Corrupt("an absurd crossing-over parameter");
+        return number;
+    }
+
+    // Splits off the first space-separated word of `value`.
+    static std::string_view Word(std::string_view& value) {
+        const std::size_t space = value.find(' ');
+        const std::string_view word = value.substr(0, space);
+        value = space == std::string_view::npos ? std::string_view() : value.substr(space + 1);
+        return word;
+    }
+
+    std::unique_ptr<ExperimentFly> Fly(std::string_view keyword) {
+        auto fly = std::make_unique<ExperimentFly>();
+        std::string_view value = Field(keyword);
+        fly->UsedAsParent = Flag(Word(value));
+        fly->InJar = Flag(Word(value));
+        fly->Label = Unescape(value);
+        const std::string_view genotype = Field("genotype");
+        const std::string_view sex = genotype.substr(0, genotype.find(' '));
+        if (sex != "[M]" && sex != "[F]")
+            Corrupt("a genotype without the sex \"[M]\" or \"[F]\"");
+        fly->Genotype = std::make_unique<CDrosophila>();
+        std::istringstream in{std::string(genotype)};
+        try {
+            ReadFly(in, *fly->Genotype);
+        } catch (const CGeneralError&) {
+            Corrupt("a genotype that breaks the fly-file rules");
+        }
+        in >> std::ws;
+        if (!in.eof())
+            Corrupt("a genotype that breaks the fly-file rules");
+        return fly;
+    }
+
+    ExperimentKind Kind(std::string_view value) const {
+        if (value == "icons")
+            return ExperimentKind::Icons;
+        if (value == "table")
+            return ExperimentKind::Table;
+        if (value == "chart")
+            return ExperimentKind::Chart;
+        Corrupt("an unknown kind of generation");
+    }
+
+    std::unique_ptr<ExperimentGeneration> Generation() {
+        auto generation = std::make_unique<ExperimentGeneration>();
+        generation->Name = Text("generation");
+        generation->Kind = Kind(Field("kind"));
+        generation->Collapsed = Flag(Field("collapsed"));
+        pending.push_back({&generation->Mother, std::string(Field("mother")), line});
+        pending.push_back({&generation->Father, std::string(Field("father")), line});
+        parentsOf.emplace_back(generation.get(), pending.size() - 2);
+        std::string_view parameters = Field("crossing-over");
+        generation->Resolution = Parameter(Word(parameters));
+        generation->MinDistance = Parameter(parameters);
+        generation->Individuals = Number(Field("individuals"), 0);
+        generation->SexesSeparated = Flag(Field("sexes-separated"));
+        while (Peek() == "fly") {
+            if (generation->Kind != ExperimentKind::Icons)
+                Corrupt("flies in a table or chart generation");
+            generation->Flies.push_back(Fly("fly"));
+        }
+        long long total = 0;
+        std::unordered_set<std::string> names;
+        while (Peek() == "phenotype") {
+            if (generation->Kind == ExperimentKind::Icons)
+                Corrupt("counts in an icon generation");
+            std::string_view value = Field("phenotype");
+            const int count = Number(Word(value), 1);
+            std::string name = Unescape(value);
+            if (name.empty() || !names.insert(name).second)
+                Corrupt("an empty or repeated phenotype name");
+            total += count;
+            generation->Tally.emplace_back(std::move(name), count);
+        }
+        const long long kept = generation->Kind == ExperimentKind::Icons
+                                   ? static_cast<long long>(generation->Flies.size())
+                                   : total;
+        if (kept != generation->Individuals)
+            Corrupt("the counts do not add up to the number of individuals");
+        if (Field("end-generation") != "")
+            Corrupt("unexpected text after \"end-generation\"");
+        return generation;
+    }
+
+    // A fly named by a reference; none for "none".
+    ExperimentFly* Resolve(const Experiment& experiment, const std::string& ref,
+                           bool keptAllowed) const {
+        if (ref == "none")
+            return nullptr;
+        const std::string_view all(ref);
+        const std::size_t colon = all.find(':');
+        if (colon == std::string_view::npos)
+            Corrupt("a broken reference to a fly");
+        if (all.substr(0, colon) == "kept") {
+            const int index = Number(all.substr(colon + 1), 1);
+            if (!keptAllowed || index > static_cast<int>(experiment.KeptParents.size()))
+                Corrupt("a reference to a fly that does not exist");
+            return experiment.KeptParents[index - 1].get();
+        }
+        const int g = Number(all.substr(0, colon), 1);
+        const int f = Number(all.substr(colon + 1), 1);
+        if (g > static_cast<int>(experiment.Generations.size()) ||
+            f > static_cast<int>(experiment.Generations[g - 1]->Flies.size()))
+            Corrupt("a reference to a fly that does not exist");
+        return experiment.Generations[g - 1]->Flies[f - 1].get();
+    }
+
+    void ResolveReferences(Experiment& experiment) {
+        const std::size_t endLine = line;
+        for (const PendingRef& ref : pending) {
+            line = ref.line;
+            *ref.slot = Resolve(experiment, ref.ref, true);
+        }
+        for (const auto& [generation, first] : parentsOf) {
+            line = pending[first].line;
+            const bool mother = generation->Mother != nullptr;
+            if (mother != (generation->Father != nullptr))
+                Corrupt("a generation with only one parent");
+            if (!mother)
+                continue;
+            if (!IsFemale(*generation->Mother->Genotype) || IsFemale(*generation->Father->Genotype))
+                Corrupt("parents of the wrong sex");
+            if (!generation->Mother->UsedAsParent || !generation->Father->UsedAsParent)
+                Corrupt("a parent not marked as a parent");
+            for (const auto& fly : generation->Flies)
+                if (fly.get() == generation->Mother || fly.get() == generation->Father)
+                    Corrupt("a generation that is its own parent");
+        }
+        line = endLine;
+        experiment.NextFather = Resolve(experiment, std::string(Field("next-father")), false);
+        // A chosen parent counted into a jar stays chosen.
+        if (experiment.NextFather && IsFemale(*experiment.NextFather->Genotype))
+            Corrupt("a next father that is female");
+        experiment.NextMother = Resolve(experiment, std::string(Field("next-mother")), false);
+        if (experiment.NextMother && !IsFemale(*experiment.NextMother->Genotype))
+            Corrupt("a next mother that is male");
+        experiment.MicroscopeFly = Resolve(experiment, std::string(Field("microscope")), false);
+        if (experiment.MicroscopeFly && experiment.MicroscopeFly->InJar)
+            Corrupt("a fly in the microscope that is in a jar");
+        const std::string_view selected = Field("selected");
+        if (selected != "none") {
+            const int index = Number(selected, 1);
+            if (index > static_cast<int>(experiment.Generations.size()))
+                Corrupt("a selected generation that does not exist");
+            experiment.Selected = experiment.Generations[index - 1].get();
+        }
+    }
+
+    void ReadVersion() {
+        const std::string_view first = AtEnd() ? std::string_view() : NextLine();
+        if (first.substr(0, Magic.size()) != Magic)
+            NotAnExperiment();
+        const std::string_view version = first.substr(Magic.size());
+        long long number = 0;
+        const auto [end, error] =
+            std::from_chars(version.data(), version.data() + version.size(), number);
+        if (error == std::errc::result_out_of_range)
+            throw CGeneralError("This experiment was saved by a newer version of Genotrix.");
+        if (error != std::errc() || end != version.data() + version.size() || number < 1)
+            NotAnExperiment();
+        if (number > ExperimentFileVersion)
+            throw CGeneralError("This experiment was saved by a newer version of Genotrix.");
+    }
+
+    std::string_view text;
+    std::size_t position = 0;
+    std::size_t line = 0;
+    std::vector<PendingRef> pending;
+    // Each generation with the index in `pending` of its mother's reference.
+    std::vector<std::pair<ExperimentGeneration*, std::size_t>> parentsOf;
+};
+
+} // namespace
+
+std::string WriteExperiment(const Experiment& experiment) {
+    return Writer(experiment).Text();
+}
+
+std::unique_ptr<Experiment> ReadExperiment(std::string_view text) {
+    return Reader(text).Read();
+}

@@ -1,0 +1,32 @@
+// Not a test: the laboratory process that the recovery test kills. It opens the experiment file
+// it is given, adds a jar named "Crash" and says "written" once the experiment's recovery file is
+// there; then it waits to be killed.
+
+#include "ChildWin.h"
+#include "ExperimentFiles.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTimer>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("Genotrix");
+    QApplication::setOrganizationName("Genotrix");
+    if (argc < 2)
+        return 2;
+    TExperimentForm window(OpenExperimentFile(QString::fromLocal8Bit(argv[1])));
+    window.show();
+    window.AddCountingJar("Crash");
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&poll] {
+        if (QDir(RecoveryFolder()).entryList({"*.gtx"}, QDir::Files).isEmpty())
+            return;
+        poll.stop();
+        std::puts("written");
+        std::fflush(stdout);
+    });
+    poll.start(50);
+    return QApplication::exec();
+}
