@@ -233,7 +233,6 @@ void TExperimentForm::SetModified(bool changed) {
     ShowCaption();
     if (changed) {
         RecoveryTimer->start();
-        emit Changed();
     } else {
         RecoveryTimer->stop();
         RemoveRecoveryFile();
