@@ -242,7 +242,6 @@ void TExperimentForm::SetModified(bool changed) {
     ShowCaption();
     if (changed) {
         RecoveryTimer->start();
-        emit Changed();
     } else {
         RecoveryTimer->stop();
         RemoveRecoveryFile();

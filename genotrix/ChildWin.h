@@ -160,8 +160,6 @@ public:
 signals:
     // The window is closing; the main window updates its commands.
     void Closing();
-    // The experiment changed; not during breeding.
-    void Changed();
     // The experiment was saved to SavedPath.
     void Saved();
 
@@ -195,7 +193,6 @@ private:
     void ShowExperiment();
     // The icon of a fly of the model, none for none.
     DrosophilaIcon* IconOf(const ExperimentFly* fly) const;
-    void SetNextParent(DrosophilaIcon* fly);
     void ShowCaption();
     void ShowNextParents();
     // Adds the display of a jar of the model.

@@ -114,8 +114,6 @@ public:
     // The generation's part of its removal: hides its parents' marks and releases every icon
     // except those of parents of other generations, which it hands back to be kept.
     std::vector<std::unique_ptr<DrosophilaIcon>> Discard();
-    // The table and chart show the model's tally afresh at the next layout.
-    void TallyChanged() { tallyShown = false; }
 
 signals:
     void Clicked(TGeneration* generation);

@@ -279,6 +279,8 @@ private:
     }
 
     std::unique_ptr<ExperimentFly> Fly(std::string_view keyword) {
+        if (++flies > MaxExperimentFlies)
+            Corrupt("more flies than any experiment holds");
         auto fly = std::make_unique<ExperimentFly>();
         std::string_view value = Field(keyword);
         fly->UsedAsParent = Flag(Word(value));
@@ -435,6 +437,7 @@ private:
     std::string_view text;
     std::size_t position = 0;
     std::size_t line = 0;
+    int flies = 0;
     std::vector<PendingRef> pending;
     // Each generation with the index in `pending` of its mother's reference.
     std::vector<std::pair<ExperimentGeneration*, std::size_t>> parentsOf;

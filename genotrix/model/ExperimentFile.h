@@ -11,8 +11,11 @@
 #include <string_view>
 
 inline constexpr int ExperimentFileVersion = 1;
-// No real experiment comes near: larger files are refused before they are read.
-inline constexpr std::size_t MaxExperimentFileSize = 64 * 1024 * 1024;
+// No real experiment comes near these: larger files are refused before they are read, and a
+// file naming more flies (a hundred full icon generations) is corrupt. Together they bound the
+// memory a file can make the reader take.
+inline constexpr std::size_t MaxExperimentFileSize = 16 * 1024 * 1024;
+inline constexpr int MaxExperimentFlies = 50'000;
 // Larger counts of flies, of a jar or of a generation number are corrupt.
 inline constexpr int MaxExperimentCount = 100'000'000;
 
@@ -21,5 +24,5 @@ std::string WriteExperiment(const Experiment& experiment);
 
 // The experiment a file's text describes. Raises CGeneralError with "Not a Genotrix experiment
 // file.", "This experiment was saved by a newer version of Genotrix." or "Corrupt experiment
-// file: " and what is wrong; memory stays within a small multiple of the text's size.
+// file: " and what is wrong.
 std::unique_ptr<Experiment> ReadExperiment(std::string_view text);
