@@ -5,13 +5,6 @@
 
 #include <exception>
 
-namespace {
-TGenotrixApplication::DocumentOpener& Opener() {
-    static TGenotrixApplication::DocumentOpener opener;
-    return opener;
-}
-} // namespace
-
 TGenotrixApplication::TGenotrixApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName("Genotrix");
     setOrganizationName("Genotrix");
@@ -28,14 +21,4 @@ bool TGenotrixApplication::notify(QObject* receiver, QEvent* event) {
                     QMessageBox::Critical);
     }
     return false;
-}
-
-void TGenotrixApplication::SetDocumentOpener(DocumentOpener opener) {
-    Opener() = std::move(opener);
-}
-
-void TGenotrixApplication::OpenDocumentArgument() const {
-    const QString path = arguments().value(1);
-    if (!path.isEmpty() && Opener())
-        Opener()(path);
 }

@@ -33,7 +33,10 @@ int main(int argc, char** argv) {
         // Creates the long-lived windows after itself; the settings window reads the settings.
         TMainForm mainForm;
         mainForm.showMaximized();
-        application.OpenDocumentArgument();
+        // The one argument the program takes: an experiment file to open, as a desktop's
+        // file manager passes it.
+        if (const QString document = QApplication::arguments().value(1); !document.isEmpty())
+            mainForm.OpenExperiment(document);
         return QApplication::exec();
     } catch (const CGeneralError& error) {
         ShowMessage(nullptr, "Fatal error",
