@@ -201,15 +201,18 @@ void CommandsTest::testGenerationTakesTheSelectedGenerationsClasses() {
     forms.front()->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    // P1 holds a wild-type male and a white-eyed female; the male went into a jar.
+    // P1 holds a wild-type male and a white-eyed female; a fly sorted into a jar still counts
+    // in its generation, as the exports count it.
     TGeneration& parental = *experiment->Generations[0];
     parental.Flies[0]->Hide();
     experiment->GenerationClick(&parental);
     lab.main.TestGen->trigger();
     forms = lab.main.findChildren<TTestGenerationForm*>();
     QCOMPARE(forms.size(), 1);
-    QCOMPARE(Column(*forms.front(), TTestGenerationForm::PhenotypeColumn), QStringList{"w (F)"});
-    QCOMPARE(Column(*forms.front(), TTestGenerationForm::ObservedColumn), QStringList{"1"});
+    QCOMPARE(Column(*forms.front(), TTestGenerationForm::PhenotypeColumn),
+             (QStringList{"Wild (M)", "w (F)"}));
+    QCOMPARE(Column(*forms.front(), TTestGenerationForm::ObservedColumn),
+             (QStringList{"1", "1"}));
 }
 
 void CommandsTest::theHelpCommandsAskTheDesktopForTheirPages() {

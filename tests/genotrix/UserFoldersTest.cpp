@@ -23,27 +23,22 @@ QByteArray ReadAll(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// A home folder of its own and a read-only program folder, for the life of the object.
+// A read-only program folder, for the life of the object. The user's folders are those of the
+// sandbox's home, made along with it.
 class ReadOnlyInstall {
 public:
     ReadOnlyInstall() {
-        savedHome = qgetenv("HOME");
-        qputenv("HOME", home.path().toUtf8());
-        for (const char* name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DOCUMENTS_DIR"})
+        for (const char* name : {"XDG_CACHE_HOME", "XDG_DOCUMENTS_DIR"})
             qunsetenv(name);
         SetFolderWritableCheck([](const QString&) { return false; });
     }
-    ~ReadOnlyInstall() {
-        SetFolderWritableCheck({});
-        qputenv("HOME", savedHome);
-    }
+    ~ReadOnlyInstall() { SetFolderWritableCheck({}); }
     ReadOnlyInstall(const ReadOnlyInstall&) = delete;
     ReadOnlyInstall& operator=(const ReadOnlyInstall&) = delete;
 
-    QString Home(const QString& path) const { return home.filePath(path); }
-
-    QTemporaryDir home;
-    QByteArray savedHome;
+    QString Home(const QString& path) const {
+        return QDir(qEnvironmentVariable("HOME")).filePath(path);
+    }
 };
 
 } // namespace
