@@ -1,14 +1,11 @@
 #pragma once
 
-// The laboratory's application object. An error that an event handler lets escape is shown in
-// a box and the program goes on, as the window framework's own event dispatch would do.
+// The laboratory's application object; errors escaping a handler are shown under its name.
 
-#include <QApplication>
+#include "ui/GuardedApplication.h"
 
-class TGenotrixApplication : public QApplication {
+class TGenotrixApplication : public TGuardedApplication {
     Q_OBJECT
 public:
     TGenotrixApplication(int& argc, char** argv);
-
-    bool notify(QObject* receiver, QEvent* event) override;
 };

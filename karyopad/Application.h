@@ -1,16 +1,12 @@
 #pragma once
 
-// The chromosome editor's application object. An error that an event handler lets escape is
-// shown in a box captioned with the application title and the program goes on, as the window
-// framework's own event dispatch would do.
+// The chromosome editor's application object, titled "Cromosome Editor"; errors escaping a
+// handler are shown under that title.
 
-#include <QApplication>
+#include "ui/GuardedApplication.h"
 
-class TKaryopadApplication : public QApplication {
+class TKaryopadApplication : public TGuardedApplication {
     Q_OBJECT
 public:
-    // Sets the application title, "Cromosome Editor".
     TKaryopadApplication(int& argc, char** argv);
-
-    bool notify(QObject* receiver, QEvent* event) override;
 };
