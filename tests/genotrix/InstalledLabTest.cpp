@@ -39,6 +39,7 @@ QByteArray ReadAll(const QString& path) {
 class InstalledSandbox : public Sandbox {
 public:
     InstalledSandbox() {
+        UseRealHome();
         QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope,
                            QLibraryInfo::path(QLibraryInfo::SettingsPath));
         SetProgramFolder(Installed());

@@ -152,11 +152,7 @@ public:
         SetDialogs(nullptr);
         SetProgramFolder(QString());
         QDir::setCurrent(QDir::tempPath());
-        for (const auto& [variable, value] : savedHome)
-            if (value.isNull())
-                qunsetenv(variable);
-            else
-                qputenv(variable, value);
+        UseRealHome();
     }
     Sandbox(const Sandbox&) = delete;
     Sandbox& operator=(const Sandbox&) = delete;
@@ -183,6 +179,16 @@ public:
 
     QTemporaryDir dir;
     FakeDialogs fake;
+
+protected:
+    // Points the per-user folders back at the real user's home.
+    void UseRealHome() const {
+        for (const auto& [variable, value] : savedHome)
+            if (value.isNull())
+                qunsetenv(variable);
+            else
+                qputenv(variable, value);
+    }
 
 private:
     static constexpr const char* HomeVariables[] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"};
