@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QStatusBar>
+#include <QWindow>
 #include <algorithm>
 #include <string>
 
@@ -311,9 +312,9 @@ void TForm1::Backgroundcolor1Click() {
 void TForm1::Togglefullscreen1Click() {
     if (FullScreen || !Preview->isChecked()) {
         FullScreen = false;
-        setWindowFlag(Qt::WindowMaximizeButtonHint, false);
         showNormal();
         ArrangeNormal();
+        AllowMaximising(false);
     } else {
         FullScreen = true;
         layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
@@ -324,10 +325,18 @@ void TForm1::Togglefullscreen1Click() {
         MaleBtn->hide();
         FemaleBtn->hide();
         ArrangeFullScreen();
-        // Window managers maximise only windows that say they can be maximised.
-        setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+        AllowMaximising(true);
         showMaximized();
     }
+}
+
+// Window managers maximise only windows that say they can be maximised. The flag goes to the
+// shown window as it is: setWindowFlag would hide and show it again, after which a window manager
+// may place it afresh and drop a maximised state asked for in the meantime.
+void TForm1::AllowMaximising(bool allowed) {
+    overrideWindowFlags(windowFlags().setFlag(Qt::WindowMaximizeButtonHint, allowed));
+    if (QWindow* window = windowHandle())
+        window->setFlags(windowFlags());
 }
 
 void TForm1::ArrangeNormal() {

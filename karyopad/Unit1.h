@@ -87,6 +87,7 @@ protected:
 private:
     void CreateMenus();
     void CreateAlleleLabels();
+    void AllowMaximising(bool allowed);
     void ArrangeNormal();
     void ArrangeFullScreen();
     // The folder above the program's folder, which holds Genotrix, Data and the sample Flies.
