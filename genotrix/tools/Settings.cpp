@@ -1,6 +1,7 @@
 #include "tools/Settings.h"
 
 #include "ProgramFolder.h"
+#include "fly/CrossOverSettings.h"
 #include "fly/Drosophila.h"
 #include "ui/Places.h"
 
@@ -10,15 +11,16 @@
 #include <QLocale>
 #include <QPalette>
 #include <QSaveFile>
-#include <cmath>
+#include <limits>
 #include <locale>
 #include <sstream>
+#include <string>
 
 namespace {
 
 constexpr char SettingsFileName[] = "settings";
-constexpr float DefaultResolution = 0.04f;
-constexpr float DefaultMinDistance = 10.0f;
+constexpr float DefaultResolution = DefaultCrossOverResolution;
+constexpr float DefaultMinDistance = DefaultCrossOverMinDistance;
 
 // The palette role that plays each desktop system colour, by system-colour index.
 constexpr QPalette::ColorRole SystemColorRoles[] = {
@@ -63,12 +65,28 @@ bool ReadFlag(const QByteArray& token, bool& field) {
     return true;
 }
 
-// A settings-file number, read the same way whatever the user's locale.
-void ReadFloat(const QByteArray& token, float& field) {
+// A settings-file number, read the same way whatever the user's locale. One that the settings
+// dialog would refuse reads as the default, so a file edited by hand, or written before the
+// dialog checked, cannot make the genetics wrong.
+void ReadFloat(const QByteArray& token, float& field, bool (*accepted)(float), float fallback) {
     bool ok = false;
     const float value = QLocale::c().toFloat(QString::fromLatin1(token), &ok);
-    if (ok && std::isfinite(value))
-        field = value;
+    if (ok)
+        field = accepted(value) ? value : fallback;
+}
+
+// A number as the settings file keeps it: as the standard stream writes it with its default six
+// significant digits, or with more where six would not read back as the same 32-bit value.
+std::string FloatText(float value) {
+    for (int digits = 6;; ++digits) {
+        std::ostringstream text;
+        text.imbue(std::locale::classic());
+        text.precision(digits);
+        text << static_cast<double>(value);
+        if (digits == std::numeric_limits<float>::max_digits10 ||
+            QLocale::c().toFloat(QString::fromStdString(text.str())) == value)
+            return text.str();
+    }
 }
 
 } // namespace
@@ -140,8 +158,8 @@ bool TSettings::ReadSettingsFile(const QString& path) {
                             &ProtectChart};
     for (int i = 0; i < 10; ++i)
         ReadFlag(token(1 + i), *fields[i]);
-    ReadFloat(token(11), CrossOverResolution);
-    ReadFloat(token(12), CrossOverMinDistance);
+    ReadFloat(token(11), CrossOverResolution, CrossOverResolutionAccepted, DefaultResolution);
+    ReadFloat(token(12), CrossOverMinDistance, CrossOverMinDistanceAccepted, DefaultMinDistance);
     if (ok)
         SetMicroscopeColor(color);
     return true;
@@ -156,8 +174,7 @@ QByteArray TSettings::SettingsLine() const {
     line << MicroscopeColor;
     for (bool flag : flags)
         line << ' ' << (flag ? 1 : 0);
-    line << ' ' << static_cast<double>(CrossOverResolution) << ' '
-         << static_cast<double>(CrossOverMinDistance);
+    line << ' ' << FloatText(CrossOverResolution) << ' ' << FloatText(CrossOverMinDistance);
     return QByteArray::fromStdString(line.str());
 }
 

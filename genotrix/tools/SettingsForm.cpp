@@ -1,5 +1,6 @@
 #include "tools/SettingsForm.h"
 
+#include "fly/CrossOverSettings.h"
 #include "fly/Drosophila.h"
 #include "tools/NewPassForm.h"
 #include "tools/PassCheckForm.h"
@@ -7,6 +8,7 @@
 #include "ui/Dialogs.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
@@ -21,6 +23,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -55,23 +58,91 @@ QLineEdit* AddNumberEdit(QGroupBox* group, QLayout* layout, const QString& capti
     return edit;
 }
 
+QString Translated(const char* text) {
+    return QCoreApplication::translate("TSettingsForm", text);
+}
+
+// A stored number as its edit shows it: with five decimals where they read back as the same
+// 32-bit value, otherwise with as many significant digits as that takes, so that "OK" on an
+// untouched dialog keeps every value.
+QString StoredNumberText(float value) {
+    const QLocale notation = UserNotation();
+    const QString fixed = notation.toString(value, 'f', 5);
+    if (notation.toFloat(fixed) == value)
+        return fixed;
+    for (int digits = 1;; ++digits) {
+        const QString text = notation.toString(value, 'g', digits);
+        if (digits == std::numeric_limits<float>::max_digits10 || notation.toFloat(text) == value)
+            return text;
+    }
+}
+
+// An accepted resolution near `bound` as the user would type it.
+QString ResolutionText(float bound, bool roundUp) {
+    return UserNotation().toString(ReadableAcceptedResolution(bound, roundUp), 'g',
+                                   QLocale::FloatingPointShortest);
+}
+
+// Why the walk cannot use this resolution, naming accepted values to type instead.
+QString ResolutionRefusal(const QString& typed, float resolution) {
+    const QString field = Translated("Resolution for crossing-over");
+    const QString smallest = Translated("The smallest accepted value is %1.")
+                                 .arg(ResolutionText(SmallestAcceptedResolution(), true));
+    if (!(resolution > 0))
+        return Translated("%1 must be greater than 0. %2").arg(field, smallest);
+
+    const QLocale notation = UserNotation();
+    const double drawn = DrawnStepChance(resolution);
+    const double ratio = drawn / (resolution / 100.0);
+    QString often;
+    if (ratio >= 2)
+        often =
+            Translated("%1 times as often as the map says").arg(notation.toString(ratio, 'g', 3));
+    else if (ratio > 1)
+        often = Translated("%1 % more often than the map says")
+                    .arg(notation.toString((ratio - 1) * 100, 'f', 1));
+    else
+        often = Translated("%1 % less often than the map says")
+                    .arg(notation.toString((1 - ratio) * 100, 'f', 1));
+    QString text = Translated("%1: at %2 a step of the crossing-over walk can only cross over with "
+                              "a chance of %3 in 32768 (%4 %) instead of %2 %, so crossovers "
+                              "would happen %5.")
+                       .arg(field, typed, notation.toString(qRound(drawn * 32768)),
+                            notation.toString(drawn * 100, 'g', 3), often);
+    const AcceptedNeighbours nearest = NearestAcceptedResolutions(resolution);
+    QStringList near;
+    if (nearest.below)
+        near << ResolutionText(*nearest.below, false);
+    if (nearest.above && *nearest.above != SmallestAcceptedResolution())
+        near << ResolutionText(*nearest.above, true);
+    if (near.size() == 2)
+        text += ' ' + Translated("The nearest values that are drawn as exactly as the default "
+                                 "are %1 and %2.")
+                          .arg(near[0], near[1]);
+    else if (near.size() == 1)
+        text += ' ' + Translated("The nearest value that is drawn as exactly as the default is "
+                                 "%1.")
+                          .arg(near[0]);
+    return text + ' ' + smallest;
+}
+
 // The number in a crossing-over edit; nothing, after saying why, when the text is not a number
-// or the walk along the chromosomes could not use it (a step of 0 or less would never end, nor
-// would a negative distance after a crossover).
-std::optional<float> ReadCrossOverSetting(QWidget* parent, QLineEdit* edit, const QString& field,
-                                          bool zeroAllowed) {
+// or the settings do not take it (CrossOverSettings.h).
+std::optional<float> ReadCrossOverSetting(QWidget* parent, QLineEdit* edit, bool isResolution) {
     bool ok = false;
     const float value = UserNotation().toFloat(edit->text(), &ok);
+    const QString field = isResolution ? Translated("Resolution for crossing-over")
+                                       : Translated("Minimum distance for crossing-over");
     QString problem;
     if (!ok || !std::isfinite(value))
-        problem = QString("%1: \"%2\" is not a number.").arg(field, edit->text());
-    else if (zeroAllowed && value < 0)
-        problem = field + " must not be negative.";
-    else if (!zeroAllowed && value <= 0)
-        problem = field + " must be greater than 0.";
+        problem = Translated("%1: \"%2\" is not a number.").arg(field, edit->text());
+    else if (isResolution && !CrossOverResolutionAccepted(value))
+        problem = ResolutionRefusal(edit->text(), value);
+    else if (!isResolution && !CrossOverMinDistanceAccepted(value))
+        problem = Translated("%1 must not be negative.").arg(field);
     if (problem.isEmpty())
         return value;
-    ShowMessage(parent, "Error", problem, QMessageBox::Critical);
+    ShowMessage(parent, Translated("Error"), problem, QMessageBox::Critical);
     edit->setFocus();
     edit->selectAll();
     return std::nullopt;
@@ -215,12 +286,12 @@ void TSettingsForm::ShowSettings() {
     CheckBox10->setChecked(current.ProtectTable);
     CheckBox11->setChecked(current.ProtectChart);
     // The defaults read 0,04 and 10,0 (with the user's decimal separator); values read from the
-    // settings file show five decimals.
+    // settings file show five decimals, or more digits where those would change them.
     const QLocale notation = UserNotation();
     ResEdit->setText(current.FirstRun ? notation.toString(CrossOverResolution, 'f', 2)
-                                      : notation.toString(CrossOverResolution, 'f', 5));
+                                      : StoredNumberText(CrossOverResolution));
     MinDistEdit->setText(current.FirstRun ? notation.toString(CrossOverMinDistance, 'f', 1)
-                                          : notation.toString(CrossOverMinDistance, 'f', 5));
+                                          : StoredNumberText(CrossOverMinDistance));
 }
 
 void TSettingsForm::SetSwatchColor(std::int32_t colorRef) {
@@ -247,12 +318,10 @@ void TSettingsForm::Shape1MouseDown() {
 
 void TSettingsForm::Button1Click() {
     // Both numbers are checked before anything is taken over.
-    const std::optional<float> minDistance =
-        ReadCrossOverSetting(this, MinDistEdit, "Minimum distance for crossing-over", true);
+    const std::optional<float> minDistance = ReadCrossOverSetting(this, MinDistEdit, false);
     if (!minDistance)
         return;
-    const std::optional<float> resolution =
-        ReadCrossOverSetting(this, ResEdit, "Resolution for crossing-over", false);
+    const std::optional<float> resolution = ReadCrossOverSetting(this, ResEdit, true);
     if (!resolution)
         return;
 

@@ -54,7 +54,11 @@ private slots:
     void loadedNumbersShowFiveDecimals();
     void okTakesEveryControlOverSavesAndHides();
     void cancelTakesNothingOverButTheControlsKeepTheChange();
-    void aTinyResolutionIsAcceptedAndSavedInExponentNotation();
+    void everyStoredNumberShowsSoThatOkKeepsIt_data();
+    void everyStoredNumberShowsSoThatOkKeepsIt();
+    void aTinyMinimumDistanceIsAcceptedAndSavedInExponentNotation();
+    void resolutionsDrawnAsExactlyAsTheDefaultAreTakenOver_data();
+    void resolutionsDrawnAsExactlyAsTheDefaultAreTakenOver();
     void unusableNumbersAreRefusedAndNothingIsTakenOver_data();
     void unusableNumbersAreRefusedAndNothingIsTakenOver();
     void theSwatchChoosesAColourTakenOverOnlyByOk();
@@ -243,16 +247,86 @@ void SettingsFormTest::cancelTakesNothingOverButTheControlsKeepTheChange() {
     QVERIFY(!settings().Charts3D);
 }
 
-void SettingsFormTest::aTinyResolutionIsAcceptedAndSavedInExponentNotation() {
+void SettingsFormTest::everyStoredNumberShowsSoThatOkKeepsIt_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QByteArray>("numbers");
+    QTest::addColumn<QString>("resolution");
+    QTest::addColumn<QString>("minDistance");
+    // Five decimals where they keep the value, otherwise as many digits as that takes.
+    QTest::newRow("more digits than five decimals")
+        << DecimalComma << QByteArray("0.0028571428 3.8147e-06") << "0,0028571428"
+        << "3,8147E-06";
+    QTest::newRow("seven digits") << DecimalComma << QByteArray("0.04 0.1234567") << "0,04000"
+                                  << "0,1234567";
+    QTest::newRow("large numbers") << DecimalComma << QByteArray("100 123456.79") << "100,00000"
+                                   << "123456,78906";
+    QTest::newRow("decimal point")
+        << DecimalPoint << QByteArray("0.0030517578 3.8147e-06") << "0.0030517578"
+        << "3.8147E-06";
+}
+
+void SettingsFormTest::everyStoredNumberShowsSoThatOkKeepsIt() {
+    QFETCH(QLocale, locale);
+    QFETCH(QByteArray, numbers);
+    QFETCH(QString, resolution);
+    QFETCH(QString, minDistance);
+    UserLocale user(locale);
+    Sandbox sandbox;
+    const QByteArray line = "-2147483618 1 0 0 1 0 1 1 0 0 0 " + numbers + '\n';
+    sandbox.WriteFile("../settings", line);
+    TSettingsForm form;
+    QCOMPARE(form.ResEdit->text(), resolution);
+    QCOMPARE(form.MinDistEdit->text(), minDistance);
+    const float storedResolution = CrossOverResolution;
+    const float storedMinDistance = CrossOverMinDistance;
+
+    form.show();
+    form.Button1->click();
+    QVERIFY(sandbox.fake.boxes.empty());
+    QVERIFY(!form.isVisible());
+    QVERIFY(CrossOverResolution == storedResolution);
+    QVERIFY(CrossOverMinDistance == storedMinDistance);
+    QCOMPARE(ReadSettingsFile(sandbox), line);
+}
+
+void SettingsFormTest::aTinyMinimumDistanceIsAcceptedAndSavedInExponentNotation() {
     UserLocale user(DecimalComma);
     Sandbox sandbox;
     TSettingsForm form;
     form.show();
-    form.ResEdit->setText("0,00001");
+    form.MinDistEdit->setText("0,00001");
     form.Button1->click();
     QVERIFY(sandbox.fake.boxes.empty());
-    QCOMPARE(CrossOverResolution, 1e-05f);
-    QCOMPARE(ReadSettingsFile(sandbox), QByteArray("-2147483618 1 0 0 1 0 1 1 0 0 0 1e-05 10\n"));
+    QCOMPARE(CrossOverMinDistance, 1e-05f);
+    QCOMPARE(ReadSettingsFile(sandbox), QByteArray("-2147483618 1 0 0 1 0 1 1 0 0 0 0.04 1e-05\n"));
+}
+
+void SettingsFormTest::resolutionsDrawnAsExactlyAsTheDefaultAreTakenOver_data() {
+    QTest::addColumn<QString>("resolution");
+    QTest::addColumn<float>("value");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("the default") << "0,04" << 0.04f << QByteArray("0.04");
+    QTest::newRow("the smallest, as the refusal names it")
+        << "0,0028572" << 0.0028572f << QByteArray("0.0028572");
+    QTest::newRow("near enough below the default") << "0,003" << 0.003f << QByteArray("0.003");
+    QTest::newRow("coarse steps") << "0,5" << 0.5f << QByteArray("0.5");
+    QTest::newRow("every step but one value in 32768") << "100" << 100.0f << QByteArray("100");
+}
+
+void SettingsFormTest::resolutionsDrawnAsExactlyAsTheDefaultAreTakenOver() {
+    QFETCH(QString, resolution);
+    QFETCH(float, value);
+    QFETCH(QByteArray, written);
+    UserLocale user(DecimalComma);
+    Sandbox sandbox;
+    TSettingsForm form;
+    form.show();
+    form.ResEdit->setText(resolution);
+    form.Button1->click();
+    QVERIFY(sandbox.fake.boxes.empty());
+    QVERIFY(!form.isVisible());
+    QVERIFY(CrossOverResolution == value);
+    QCOMPARE(ReadSettingsFile(sandbox), "-2147483618 1 0 0 1 0 1 1 0 0 0 " + written + " 10\n");
 }
 
 void SettingsFormTest::unusableNumbersAreRefusedAndNothingIsTakenOver_data() {
@@ -278,12 +352,76 @@ void SettingsFormTest::unusableNumbersAreRefusedAndNothingIsTakenOver_data() {
     QTest::newRow("infinite") << "inf"
                               << "5,0"
                               << "Resolution for crossing-over: \"inf\" is not a number.";
-    QTest::newRow("zero resolution") << "0"
-                                     << "5,0"
-                                     << "Resolution for crossing-over must be greater than 0.";
-    QTest::newRow("negative resolution") << "-0,04"
-                                         << "5,0"
-                                         << "Resolution for crossing-over must be greater than 0.";
+    QTest::newRow("not a number, spelt out")
+        << "nan"
+        << "5,0"
+        << "Resolution for crossing-over: \"nan\" is not a number.";
+    QTest::newRow("distance not a number, spelt out")
+        << "0,5"
+        << "NaN"
+        << "Minimum distance for crossing-over: \"NaN\" is not a number.";
+    QTest::newRow("zero resolution")
+        << "0"
+        << "5,0"
+        << "Resolution for crossing-over must be greater than 0. The smallest accepted value is "
+           "0,0028572.";
+    QTest::newRow("negative resolution")
+        << "-0,04"
+        << "5,0"
+        << "Resolution for crossing-over must be greater than 0. The smallest accepted value is "
+           "0,0028572.";
+    // Chances per step that the generator draws too coarsely: each message names accepted values.
+    QTest::newRow("a chance a fifth too high")
+        << "0,01"
+        << "5,0"
+        << "Resolution for crossing-over: at 0,01 a step of the crossing-over walk can only cross "
+           "over with a chance of 4 in 32768 (0,0122 %) instead of 0,01 %, so crossovers would "
+           "happen 22,1 % more often than the map says. The nearest values that are drawn as "
+           "exactly as the default are 0,0091555 and 0,011429. The smallest accepted value is "
+           "0,0028572.";
+    QTest::newRow("just above the default's run")
+        << "0,04275"
+        << "5,0"
+        << "Resolution for crossing-over: at 0,04275 a step of the crossing-over walk can only "
+           "cross over with a chance of 15 in 32768 (0,0458 %) instead of 0,04275 %, so "
+           "crossovers would happen 7,1 % more often than the map says. The nearest values that "
+           "are drawn as exactly as the default are 0,042725 and 0,042858. The smallest accepted "
+           "value is 0,0028572.";
+    QTest::newRow("just below the smallest")
+        << "0,0028571"
+        << "5,0"
+        << "Resolution for crossing-over: at 0,0028571 a step of the crossing-over walk can only "
+           "cross over with a chance of 1 in 32768 (0,00305 %) instead of 0,0028571 %, so "
+           "crossovers would happen 6,8 % more often than the map says. The smallest accepted "
+           "value is 0,0028572.";
+    QTest::newRow("a thousandth")
+        << "0,001"
+        << "5,0"
+        << "Resolution for crossing-over: at 0,001 a step of the crossing-over walk can only "
+           "cross over with a chance of 1 in 32768 (0,00305 %) instead of 0,001 %, so crossovers "
+           "would happen 3,05 times as often as the map says. The smallest accepted value is "
+           "0,0028572.";
+    QTest::newRow("1e-7")
+        << "1e-7"
+        << "5,0"
+        << "Resolution for crossing-over: at 1e-7 a step of the crossing-over walk can only "
+           "cross over with a chance of 1 in 32768 (0,00305 %) instead of 1e-7 %, so crossovers "
+           "would happen 3,05E+04 times as often as the map says. The smallest accepted value "
+           "is 0,0028572.";
+    QTest::newRow("1e-45")
+        << "1e-45"
+        << "5,0"
+        << "Resolution for crossing-over: at 1e-45 a step of the crossing-over walk can only "
+           "cross over with a chance of 1 in 32768 (0,00305 %) instead of 1e-45 %, so crossovers "
+           "would happen 2,18E+42 times as often as the map says. The smallest accepted value "
+           "is 0,0028572.";
+    QTest::newRow("more than certain")
+        << "150"
+        << "5,0"
+        << "Resolution for crossing-over: at 150 a step of the crossing-over walk can only cross "
+           "over with a chance of 32768 in 32768 (100 %) instead of 150 %, so crossovers would "
+           "happen 33,3 % less often than the map says. The nearest value that is drawn as "
+           "exactly as the default is 107,3. The smallest accepted value is 0,0028572.";
     QTest::newRow("negative distance")
         << "0,5"
         << "-1"

@@ -1,6 +1,7 @@
 // The settings object, its one-line file and the stored teacher password.
 
 #include "LabTestSupport.h"
+#include "fly/CrossOverSettings.h"
 
 #include <QFile>
 #include <QLocale>
@@ -36,7 +37,9 @@ private slots:
     void firstRunUsesDefaultsAndSavesTheDefaultLine();
     void aFullLineLoadsAndSavesBackUnchanged();
     void theFileIsWrittenTheSameInADecimalCommaLocale();
-    void aTinyResolutionIsWrittenInExponentNotationAndReadBackExactly();
+    void tinyAndLongNumbersAreWrittenSoTheyReadBackExactly();
+    void crossingOverValuesTheDialogRefusesReadAsTheDefaults_data();
+    void crossingOverValuesTheDialogRefusesReadAsTheDefaults();
     void malformedTokensKeepTheirDefaults_data();
     void malformedTokensKeepTheirDefaults();
     void colourReferencesResolve();
@@ -103,14 +106,62 @@ void SettingsTest::theFileIsWrittenTheSameInADecimalCommaLocale() {
     QCOMPARE(settings().MicroscopeRGB, (std::array<float, 3>{1, 0, 0}));
 }
 
-void SettingsTest::aTinyResolutionIsWrittenInExponentNotationAndReadBackExactly() {
+void SettingsTest::tinyAndLongNumbersAreWrittenSoTheyReadBackExactly() {
+    // Six significant digits as the standard stream writes them, more only where six would
+    // change the 32-bit value.
+    const struct {
+        float resolution, minDistance;
+        QByteArray written;
+    } cases[] = {
+        {0.04f, 1e-05f, "0.04 1e-05"},
+        {SmallestAcceptedResolution(), 3.8147e-06f, "0.0028571428 3.8147e-06"},
+        {0.5f, 0.1234567f, "0.5 0.1234567"},
+        {0.04f, 123456.79f, "0.04 123456.79"},
+    };
+    for (const auto& c : cases) {
+        Sandbox sandbox;
+        CrossOverResolution = c.resolution;
+        CrossOverMinDistance = c.minDistance;
+        settings().SaveSettings();
+        QCOMPARE(ReadSettingsFile(sandbox), "-2147483618 1 0 0 1 0 1 1 0 0 0 " + c.written + '\n');
+        CrossOverResolution = 0.04f;
+        CrossOverMinDistance = 10.0f;
+        settings().LoadSettings();
+        // Exactly, not within QCOMPARE's tolerance for floats.
+        QVERIFY2(CrossOverResolution == c.resolution, c.written);
+        QVERIFY2(CrossOverMinDistance == c.minDistance, c.written);
+    }
+}
+
+void SettingsTest::crossingOverValuesTheDialogRefusesReadAsTheDefaults_data() {
+    QTest::addColumn<QByteArray>("numbers");
+    QTest::addColumn<float>("resolution");
+    QTest::addColumn<float>("minDistance");
+    QTest::newRow("a coarse chance per step") << QByteArray("0.01 5") << 0.04f << 5.0f;
+    QTest::newRow("just below the smallest accepted") << QByteArray("0.0028571") << 0.04f << 10.0f;
+    QTest::newRow("one generator value for a thousandth") << QByteArray("0.001 5") << 0.04f << 5.0f;
+    QTest::newRow("a step of 2^-18") << QByteArray("3.8147e-06 5") << 0.04f << 5.0f;
+    QTest::newRow("1e-45") << QByteArray("1e-45 0") << 0.04f << 0.0f;
+    QTest::newRow("zero") << QByteArray("0 2.5") << 0.04f << 2.5f;
+    QTest::newRow("negative") << QByteArray("-0.04 2.5") << 0.04f << 2.5f;
+    QTest::newRow("more than certain") << QByteArray("150 0") << 0.04f << 0.0f;
+    QTest::newRow("a negative distance") << QByteArray("0.5 -1") << 0.5f << 10.0f;
+    QTest::newRow("the smallest accepted, kept")
+        << QByteArray("0.0028571428 0") << SmallestAcceptedResolution() << 0.0f;
+    QTest::newRow("near enough, kept") << QByteArray("0.003 1e-05") << 0.003f << 1e-05f;
+}
+
+void SettingsTest::crossingOverValuesTheDialogRefusesReadAsTheDefaults() {
+    QFETCH(QByteArray, numbers);
+    QFETCH(float, resolution);
+    QFETCH(float, minDistance);
     Sandbox sandbox;
-    CrossOverResolution = 1e-05f;
-    settings().SaveSettings();
-    QCOMPARE(ReadSettingsFile(sandbox), QByteArray("-2147483618 1 0 0 1 0 1 1 0 0 0 1e-05 10\n"));
-    CrossOverResolution = 0.04f;
+    WriteSettingsFile(sandbox, "255 1 0 0 1 0 1 1 0 0 0 " + numbers + '\n');
     settings().LoadSettings();
-    QCOMPARE(CrossOverResolution, 1e-05f);
+    QVERIFY(!settings().FirstRun);
+    QCOMPARE(settings().MicroscopeColor, 255);
+    QVERIFY(CrossOverResolution == resolution);
+    QVERIFY(CrossOverMinDistance == minDistance);
 }
 
 void SettingsTest::malformedTokensKeepTheirDefaults_data() {
