@@ -19,6 +19,8 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -49,7 +51,6 @@ QLineEdit* AddNumberEdit(QGroupBox* group, QLayout* layout, const QString& capti
     auto* row = new QHBoxLayout;
     auto* label = new QLabel(caption, group);
     auto* edit = new QLineEdit(group);
-    edit->setFixedWidth(70);
     label->setBuddy(edit);
     row->addWidget(label);
     row->addStretch();
@@ -60,6 +61,22 @@ QLineEdit* AddNumberEdit(QGroupBox* group, QLayout* layout, const QString& capti
 
 QString Translated(const char* text) {
     return QCoreApplication::translate("TSettingsForm", text);
+}
+
+// As wide as the designed 70 pixels, or as wide as a stored number with all the digits that keep
+// it needs in the edit's font (the smallest accepted resolution shows as "0,0028571428").
+void FitNumberEdit(QLineEdit* edit) {
+    const QString longest = UserNotation().toString(0.0028571428, 'f', 10);
+    QStyleOptionFrame frame;
+    frame.initFrom(edit);
+    frame.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, edit);
+    const QMargins margins = edit->textMargins();
+    const QSize text(edit->fontMetrics().horizontalAdvance(longest) + margins.left() +
+                         margins.right() + 4, // the line edit's own 2-pixel margins
+                     edit->sizeHint().height());
+    const int needed =
+        edit->style()->sizeFromContents(QStyle::CT_LineEdit, &frame, text, edit).width();
+    edit->setFixedWidth(std::max(70, needed));
 }
 
 // A stored number as its edit shows it: with five decimals where they read back as the same
@@ -260,6 +277,9 @@ TSettingsForm::TSettingsForm(QWidget* parent) : QDialog(parent) {
     window->addWidget(PageControl1);
     window->addLayout(buttons);
     // The designed size, or larger where the desktop's font needs more room.
+    // Measured in the dialog's own font, which the edits have only now.
+    FitNumberEdit(ResEdit);
+    FitNumberEdit(MinDistEdit);
     const QSize needed = sizeHint();
     setFixedSize(std::max(ClientWidth, needed.width()), std::max(ClientHeight, needed.height()));
     connect(Button1, &QPushButton::clicked, this, &TSettingsForm::Button1Click);
