@@ -61,8 +61,8 @@ bool CrossOverResolutionAccepted(float resolution) {
 float SmallestAcceptedResolution() {
     // With one generator value the chance is coarsest; the drawn chance 1/32768 is then near
     // enough only close below the largest resolution that still has that one value.
-    static const float smallest = FirstWhere(
-        Tiniest, LargestWithThreshold(1), [](float r) { return CrossOverResolutionAccepted(r); });
+    static const float smallest =
+        FirstWhere(Tiniest, LargestWithThreshold(1), CrossOverResolutionAccepted);
     return smallest;
 }
 
@@ -79,11 +79,10 @@ AcceptedNeighbours NearestAcceptedResolutions(float resolution) {
     // enough to it: one unbroken run, which runs to the top of the group except in the last
     // group, where the chance is certain.
     const int values = ChanceThreshold(resolution);
-    const auto accepted = [](float r) { return CrossOverResolutionAccepted(r); };
     if (values < GeneratorValues) {
         const float top = LargestWithThreshold(values);
         if (resolution < top)
-            nearest.above = FirstWhere(resolution, top, accepted);
+            nearest.above = FirstWhere(resolution, top, CrossOverResolutionAccepted);
         if (values > 1)
             nearest.below = LargestWithThreshold(values - 1);
     } else {
