@@ -1,5 +1,6 @@
 #include "fly/Drosophila.h"
 
+#include "fly/CrossOverSettings.h"
 #include "fly/Error.h"
 #include "genetics/Random.h"
 
@@ -7,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
-float CrossOverResolution = 0.04f;
-float CrossOverMinDistance = 10.0f;
+float CrossOverResolution = DefaultCrossOverResolution;
+float CrossOverMinDistance = DefaultCrossOverMinDistance;
 
 CDrosophila::CDrosophila() : TOrganism(PairCount, LociPerChromosome) {}
 
