@@ -130,6 +130,10 @@ TSettingsForm::TSettingsForm(QWidget* parent) : QDialog(parent) {
     auto* advancedLayout = new QVBoxLayout(advanced);
     ResEdit = AddNumberEdit(advanced, advancedLayout, "Resolution for crossing-over:");
     MinDistEdit = AddNumberEdit(advanced, advancedLayout, "Minimum distance for crossing-over:");
+    CrossOverFixedLabel =
+        new QLabel(tr("The administrator of this computer has set these values."), advanced);
+    CrossOverFixedLabel->setWordWrap(true);
+    advancedLayout->addWidget(CrossOverFixedLabel);
     general->addWidget(advanced);
     general->addStretch();
 
@@ -188,6 +192,9 @@ TSettingsForm::TSettingsForm(QWidget* parent) : QDialog(parent) {
     window->setContentsMargins(8, 8, 8, 8);
     window->addWidget(PageControl1);
     window->addLayout(buttons);
+    settings().LoadSettings();
+    ShowSettings();
+
     // The designed size, or larger where the desktop's font needs more room.
     const QSize needed = sizeHint();
     setFixedSize(std::max(ClientWidth, needed.width()), std::max(ClientHeight, needed.height()));
@@ -197,9 +204,6 @@ TSettingsForm::TSettingsForm(QWidget* parent) : QDialog(parent) {
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-
-    settings().LoadSettings();
-    ShowSettings();
 }
 
 void TSettingsForm::ShowSettings() {
@@ -221,6 +225,13 @@ void TSettingsForm::ShowSettings() {
                                       : notation.toString(CrossOverResolution, 'f', 5));
     MinDistEdit->setText(current.FirstRun ? notation.toString(CrossOverMinDistance, 'f', 1)
                                           : notation.toString(CrossOverMinDistance, 'f', 5));
+    // The administrator's values are shown but cannot be changed here.
+    CrossOverFixedLabel->setVisible(current.CrossOverFixed);
+    for (QLineEdit* edit : {ResEdit, MinDistEdit}) {
+        edit->setReadOnly(current.CrossOverFixed);
+        edit->setAccessibleDescription(current.CrossOverFixed ? CrossOverFixedLabel->text()
+                                                              : QString());
+    }
 }
 
 void TSettingsForm::SetSwatchColor(std::int32_t colorRef) {
@@ -246,13 +257,16 @@ void TSettingsForm::Shape1MouseDown() {
 }
 
 void TSettingsForm::Button1Click() {
-    // Both numbers are checked before anything is taken over.
+    // Both numbers are checked before anything is taken over; the administrator's stay.
+    const bool fixed = settings().CrossOverFixed;
     const std::optional<float> minDistance =
-        ReadCrossOverSetting(this, MinDistEdit, "Minimum distance for crossing-over", true);
+        fixed ? CrossOverMinDistance
+              : ReadCrossOverSetting(this, MinDistEdit, "Minimum distance for crossing-over", true);
     if (!minDistance)
         return;
     const std::optional<float> resolution =
-        ReadCrossOverSetting(this, ResEdit, "Resolution for crossing-over", false);
+        fixed ? CrossOverResolution
+              : ReadCrossOverSetting(this, ResEdit, "Resolution for crossing-over", false);
     if (!resolution)
         return;
 

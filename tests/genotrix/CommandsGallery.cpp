@@ -5,6 +5,7 @@
 #include "Application.h"
 #include "ProgramFolder.h"
 #include "main.h"
+#include "password/MachineConfig.h"
 #include "tools/Settings.h"
 #include "tools/SettingsForm.h"
 #include "ui/Dialogs.h"
@@ -14,7 +15,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
-#include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QThread>
@@ -45,8 +45,7 @@ int main(int argc, char** argv) {
     const QDir output(QString::fromLocal8Bit(argv[1]));
     QTemporaryDir programFolder;
     SetProgramFolder(programFolder.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope,
-                       programFolder.filePath("store"));
+    SetMachineConfigFolder(programFolder.filePath("machine"));
     // Not a first run, and no tip of the day: the windows come up alone.
     QFile settingsFile(programFolder.filePath("settings"));
     settingsFile.open(QIODevice::WriteOnly);
