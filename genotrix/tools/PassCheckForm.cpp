@@ -120,8 +120,8 @@ void ReportUnreadableTeacherSettings(QWidget* parent) {
                        "in the help).")
                        .arg(current.UnreadableMachineFiles.join(", "));
     if (!current.TeacherPassword)
-        text += ' ' + QCoreApplication::translate("TPassCheck",
-                                                  "Until then no password opens them.");
+        text +=
+            ' ' + QCoreApplication::translate("TPassCheck", "Until then no password opens them.");
     ShowMessage(parent, QCoreApplication::translate("TPassCheck", "Error"), text,
                 QMessageBox::Critical);
 }

@@ -129,7 +129,8 @@ private:
 
 // A temporary program folder (with a Flies folder), machine configuration folder ("machine",
 // not made) and user home (documents, application data and per-user settings), with FakeDialogs
-// installed, for the life of the object. Settings are loaded from the empty folder, and are the defaults again afterwards.
+// installed, for the life of the object. Settings are loaded from the empty folder, and are the
+// defaults again afterwards.
 class Sandbox {
 public:
     Sandbox() {

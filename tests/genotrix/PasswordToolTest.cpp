@@ -19,8 +19,8 @@ namespace {
 
 constexpr QFile::Permissions Shared = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                                       QFile::ReadOther | QFile::ReadUser | QFile::WriteUser;
-constexpr QFile::Permissions SharedFolder = Shared | QFile::ExeOwner | QFile::ExeGroup |
-                                            QFile::ExeOther | QFile::ExeUser;
+constexpr QFile::Permissions SharedFolder =
+    Shared | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther | QFile::ExeUser;
 
 // The sandbox's own folder is private to the test; opened like /etc, so that only what the
 // program writes decides whether other users can read it.
@@ -214,14 +214,14 @@ void PasswordToolTest::aFolderClosedToOthersIsReported() {
 }
 
 void PasswordToolTest::onlyASettingsLineIsInstalled_data() {
-    QTest::addColumn<QByteArray>("given"); // null: a folder is given
+    QTest::addColumn<QByteArray>("given");     // null: a folder is given
     QTest::addColumn<QByteArray>("installed"); // null: refused
     const QByteArray line = "255 0 0 0 1 1 1 1 0 1 1 0.02 5";
     QTest::newRow("a line as Genotrix writes it") << line + "\n" << line + "\n";
     QTest::newRow("tabs, CR LF, no final break")
         << QByteArray("255\t0 0 0 1 1 1 1 0 1 1\r\n0.02 5") << line + "\n";
-    QTest::newRow("a value missing") << QByteArray("255 0 0 0 1 1 1 1 0 1 1 0.02\n")
-                                     << QByteArray();
+    QTest::newRow("a value missing")
+        << QByteArray("255 0 0 0 1 1 1 1 0 1 1 0.02\n") << QByteArray();
     QTest::newRow("a value too many") << line + " 7\n" << QByteArray();
     QTest::newRow("a flag 2") << QByteArray("255 0 0 2 1 1 1 1 0 1 1 0.02 5\n") << QByteArray();
     QTest::newRow("a colour that is no number")

@@ -485,9 +485,8 @@ void SettingsFormTest::theAdministratorsCrossingOverValuesAreShownReadOnly() {
     QCOMPARE(form.ResEdit->text() == "7", !fixed);
     // The label stays whole inside its window.
     if (fixed)
-        QVERIFY(form.rect().contains(
-            QRect(form.CrossOverFixedLabel->mapTo(&form, QPoint(0, 0)),
-                  form.CrossOverFixedLabel->size())));
+        QVERIFY(form.rect().contains(QRect(form.CrossOverFixedLabel->mapTo(&form, QPoint(0, 0)),
+                                           form.CrossOverFixedLabel->size())));
 
     // Even a text put there behind the user's back is not taken over.
     form.ResEdit->setText("0.5");

@@ -94,8 +94,8 @@ void UserFoldersTest::settingsLiveInTheUsersFolderUnderTheAdministratorsLocks_da
     const QByteArray lockedWins = "65280 1 1 1 0 1 1 1 0 1 1 0.02 5";
     for (const bool writable : {false, true}) {
         const char* folder = writable ? "copied folder: " : "installed: ";
-        QTest::addRow("%sneither", folder) << writable << QByteArray() << QByteArray() << defaults
-                                           << true;
+        QTest::addRow("%sneither", folder)
+            << writable << QByteArray() << QByteArray() << defaults << true;
         QTest::addRow("%sadministrator only", folder)
             << writable << locked << QByteArray() << locked << true;
         QTest::addRow("%sstudent only", folder)
@@ -112,17 +112,16 @@ void UserFoldersTest::settingsLiveInTheUsersFolderUnderTheAdministratorsLocks() 
     QFETCH(QByteArray, loaded);
     QFETCH(bool, firstRun);
     ReadOnlyInstall install;
-    SetFolderWritableCheck([programFolderWritable](const QString&) {
-        return programFolderWritable;
-    });
+    SetFolderWritableCheck(
+        [programFolderWritable](const QString&) { return programFolderWritable; });
     Sandbox sandbox;
     // The administrator's file is this computer's, never the program folder's.
     if (!administrator.isEmpty()) {
         QVERIFY(QDir().mkpath(sandbox.Path("machine")));
         Sandbox::Overwrite(MachineSettingsFile(), administrator + "\n");
     }
-    const QString own =
-        programFolderWritable ? sandbox.Path("settings") : install.Home(".config/Genotrix/settings");
+    const QString own = programFolderWritable ? sandbox.Path("settings")
+                                              : install.Home(".config/Genotrix/settings");
     QCOMPARE(UserSettingsFile(), install.Home(".config/Genotrix/settings"));
     if (!student.isEmpty()) {
         QVERIFY(QDir().mkpath(QFileInfo(own).path()));
