@@ -46,8 +46,16 @@ MachineFileAccess MachineFileAccessOf(const QString& file, QString* blocked) {
         return MachineFileAccess::Unreadable;
     };
     const QFileInfo folder(FolderOf(file));
-    if (!folder.exists())
+    if (!folder.exists()) {
+        // Missing, or hidden behind a folder above that this user cannot search.
+        QString above = folder.absolutePath();
+        while (!QFileInfo::exists(above) && QFileInfo(above).absolutePath() != above)
+            above = QFileInfo(above).absolutePath();
+        const QFileInfo nearest(above);
+        if (nearest.isDir() && !nearest.isExecutable())
+            return unreadable(above);
         return MachineFileAccess::Absent;
+    }
     // Without search permission a file there looks absent: whether it is cannot be told.
     if (!folder.isDir() || !folder.isExecutable())
         return unreadable(folder.filePath());

@@ -25,7 +25,8 @@ enum class MachineFileAccess {
 };
 
 // Whether this user can read a file of the machine's folder. A folder that exists but cannot be
-// searched makes each of its files Unreadable: the administrator meant something there.
+// searched, the machine's folder or one above it, makes each file below it Unreadable: what is
+// there cannot be told, and the administrator may have meant something there.
 // `blocked`, when given, receives what stands in the way (the file or the folder).
 MachineFileAccess MachineFileAccessOf(const QString& file, QString* blocked = nullptr);
 

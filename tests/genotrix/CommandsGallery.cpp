@@ -1,6 +1,7 @@
-// Draws the settings window's two pages and the main window with each of its menus open into
-// PNG files, for looking at them (run under an X server):
-//   commands_gallery OUTPUT_FOLDER
+// Draws the settings window's two pages (also with the administrator's crossing-over values) and
+// the main window with each of its menus open into PNG files, for looking at them (run under an
+// X server, with a window manager for the frames; "dark" draws them in a dark palette):
+//   commands_gallery OUTPUT_FOLDER [dark]
 
 #include "Application.h"
 #include "ProgramFolder.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPalette>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -43,6 +45,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QDir output(QString::fromLocal8Bit(argv[1]));
+    if (argc > 2 && QByteArray(argv[2]) == "dark") {
+        QApplication::setStyle("Fusion");
+        QPalette dark;
+        dark.setColor(QPalette::Window, QColor(45, 45, 48));
+        dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+        dark.setColor(QPalette::Base, QColor(30, 30, 32));
+        dark.setColor(QPalette::Text, QColor(230, 230, 230));
+        dark.setColor(QPalette::Button, QColor(60, 60, 64));
+        dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+        QApplication::setPalette(dark);
+    }
     QTemporaryDir programFolder;
     SetProgramFolder(programFolder.path());
     SetMachineConfigFolder(programFolder.filePath("machine"));
@@ -69,7 +82,22 @@ int main(int argc, char** argv) {
     form.grab().save(output.filePath("settings-teacher.png"));
     form.hide();
 
+    // The administrator's crossing-over values, read-only, in the window's frame.
     QScreen* screen = QGuiApplication::primaryScreen();
+    QDir().mkpath(programFolder.filePath("machine"));
+    QFile administrator(MachineSettingsFile());
+    administrator.open(QIODevice::WriteOnly);
+    administrator.write("-2147483618 1 0 0 0 1 1 1 0 1 1 0.02 5\n");
+    administrator.close();
+    {
+        TSettingsForm administered(&main);
+        administered.show();
+        Settle();
+        const QRect frame = administered.frameGeometry();
+        screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+            .save(output.filePath("settings-administered.png"));
+    }
+
     for (QMenu* menu :
          {main.FileMenu, main.WindowMenu, main.ExperimentMenu, main.ToolsMenu, main.HelpMenu}) {
         main.menuBar()->setActiveAction(menu->menuAction());
