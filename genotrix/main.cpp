@@ -684,6 +684,7 @@ void TMainForm::paintEvent(QPaintEvent* event) {
     painted = true;
     // Once the window is up: the welcome page on the very first run, else the tip of the day.
     QTimer::singleShot(0, this, [this] {
+        ReportUnreadableTeacherSettings(this);
         OfferRecovery();
         if (settings().FirstRun)
             ShowWelcome->trigger();

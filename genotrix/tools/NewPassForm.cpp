@@ -37,7 +37,7 @@ TNewPass::TNewPass(QWidget* parent) : QDialog(parent) {
 
 void TNewPass::Button1Click() {
     TSettings& current = settings();
-    if (OldEdit->text() != current.TeacherPassword) {
+    if (!current.IsTeacherPassword(OldEdit->text())) {
         ShowMessage(this, "Error", "Old password is incorrect.", QMessageBox::Critical);
         return;
     }

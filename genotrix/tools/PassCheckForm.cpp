@@ -3,6 +3,7 @@
 #include "tools/Settings.h"
 #include "ui/Dialogs.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -63,7 +64,7 @@ TPassCheck::TPassCheck(QWidget* parent) : QDialog(parent) {
     NoteLabel->setGeometry(8, 104, 268, 30);
 
     int height = ClientHeight;
-    if (settings().TeacherPassword != DefaultPassword) {
+    if (!settings().PasswordIsDefault()) {
         NoteLabel->hide();
         height = OuterHeightWithoutNote - FrameHeight;
     }
@@ -79,7 +80,7 @@ void TPassCheck::keyPressEvent(QKeyEvent* event) {
 }
 
 void TPassCheck::Button1Click() {
-    if (Edit1->text() == settings().TeacherPassword) {
+    if (settings().IsTeacherPassword(Edit1->text())) {
         accept();
         return;
     }
@@ -89,10 +90,10 @@ void TPassCheck::Button1Click() {
 
 bool AskTeacherPassword(QWidget* parent) {
     const std::optional<QString> answer =
-        dialogs().Password(parent, settings().TeacherPassword == DefaultPassword);
+        dialogs().Password(parent, settings().PasswordIsDefault());
     if (!answer)
         return false;
-    if (*answer != settings().TeacherPassword) {
+    if (!settings().IsTeacherPassword(*answer)) {
         ShowInvalidPassword(parent);
         return false;
     }
@@ -105,4 +106,22 @@ bool CheckPassword(bool protectionFlag, QWidget* parent) {
 
 void InstallPasswordPrompt() {
     Dialogs::SetPasswordPrompt(&AskPassword);
+}
+
+void ReportUnreadableTeacherSettings(QWidget* parent) {
+    const TSettings& current = settings();
+    if (current.UnreadableMachineFiles.isEmpty())
+        return;
+    QString text = QCoreApplication::translate(
+                       "TPassCheck",
+                       "The teacher settings of this computer cannot be read: %1. Every "
+                       "password-protected feature stays locked until an administrator makes "
+                       "them readable for every user (see \"For teachers: the teacher password\" "
+                       "in the help).")
+                       .arg(current.UnreadableMachineFiles.join(", "));
+    if (!current.TeacherPassword)
+        text +=
+            ' ' + QCoreApplication::translate("TPassCheck", "Until then no password opens them.");
+    ShowMessage(parent, QCoreApplication::translate("TPassCheck", "Error"), text,
+                QMessageBox::Critical);
 }

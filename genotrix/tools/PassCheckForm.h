@@ -39,3 +39,8 @@ bool CheckPassword(bool protectionFlag, QWidget* parent = nullptr);
 
 // Makes TPassCheck the password prompt of the dialog seam.
 void InstallPasswordPrompt();
+
+// Says once, in an "Error" box, which files of this computer's teacher configuration cannot be
+// read and that every protected feature stays locked until an administrator fixes their
+// permissions. Nothing when every file could be read.
+void ReportUnreadableTeacherSettings(QWidget* parent);

@@ -3,6 +3,7 @@
 #include "ProgramFolder.h"
 #include "fly/CrossOverSettings.h"
 #include "fly/Drosophila.h"
+#include "password/MachineConfig.h"
 #include "ui/Places.h"
 
 #include <QDir>
@@ -21,6 +22,8 @@ namespace {
 constexpr char SettingsFileName[] = "settings";
 constexpr float DefaultResolution = DefaultCrossOverResolution;
 constexpr float DefaultMinDistance = DefaultCrossOverMinDistance;
+// Far more than the one line of thirteen values the program writes.
+constexpr qint64 MaxSettingsFileSize = 1024;
 
 // The palette role that plays each desktop system colour, by system-colour index.
 constexpr QPalette::ColorRole SystemColorRoles[] = {
@@ -118,37 +121,83 @@ void TSettings::LoadSettings() {
     CrossOverResolution = DefaultResolution;
     CrossOverMinDistance = DefaultMinDistance;
 
-    EnterProgramFolder();
-    if (FolderWritable(ProgramFolder())) {
-        FirstRun = !ReadSettingsFile(SettingsFileName);
-    } else {
-        // The administrator's file gives the starting values; the teacher's switches and the
-        // crossing-over values in it stay, whatever this user's own file says.
-        const bool administered = ReadSettingsFile(SettingsFileName);
-        const TSettings administrator = *this;
-        const float resolution = CrossOverResolution;
-        const float minDistance = CrossOverMinDistance;
-        FirstRun = !ReadSettingsFile(UserSettingsFile());
-        if (administered) {
-            PasswordEnabled = administrator.PasswordEnabled;
-            ProtectEditor = administrator.ProtectEditor;
-            ProtectChromosomeMap = administrator.ProtectChromosomeMap;
-            ReservedFlag = administrator.ReservedFlag;
-            ProtectTable = administrator.ProtectTable;
-            ProtectChart = administrator.ProtectChart;
-            CrossOverResolution = resolution;
-            CrossOverMinDistance = minDistance;
-        }
+    const auto unreadable = [this](const QString& what) {
+        if (!UnreadableMachineFiles.contains(what))
+            UnreadableMachineFiles << what;
+    };
+    // The administrator's file gives the starting values; the teacher's switches and the
+    // crossing-over values in it stay, whatever this user's own file says. It is read from the
+    // machine's folder whether or not the program folder can be written, so that a copy of the
+    // program folder does not escape it.
+    QString blocked;
+    bool administered = false;
+    switch (MachineFileAccessOf(MachineSettingsFile(), &blocked)) {
+    case MachineFileAccess::Absent:
+        break;
+    case MachineFileAccess::Readable:
+        administered = ReadSettingsFile(MachineSettingsFile());
+        if (!administered)
+            unreadable(MachineSettingsFile());
+        break;
+    case MachineFileAccess::Unreadable:
+        unreadable(blocked);
+        break;
     }
+    // A store that is there but cannot be read leaves the password unknown, never the default.
     TeacherPassword = StoredPassword();
+    if (!TeacherPassword) {
+        // The folder, where it is the folder that stands in the way.
+        blocked.clear();
+        MachineFileAccessOf(PasswordStoreFile(), &blocked);
+        unreadable(blocked.isEmpty() ? PasswordStoreFile() : blocked);
+    }
+    const TSettings administrator = *this;
+    const float resolution = CrossOverResolution;
+    const float minDistance = CrossOverMinDistance;
+
+    EnterProgramFolder();
+    FirstRun = !ReadSettingsFile(FolderWritable(ProgramFolder()) ? QString(SettingsFileName)
+                                                                 : UserSettingsFile());
+    if (administered) {
+        PasswordEnabled = administrator.PasswordEnabled;
+        ProtectEditor = administrator.ProtectEditor;
+        ProtectChromosomeMap = administrator.ProtectChromosomeMap;
+        ReservedFlag = administrator.ReservedFlag;
+        ProtectTable = administrator.ProtectTable;
+        ProtectChart = administrator.ProtectChart;
+    }
+    if (administered || !UnreadableMachineFiles.isEmpty()) {
+        CrossOverResolution = resolution;
+        CrossOverMinDistance = minDistance;
+        CrossOverFixed = true;
+    }
+    if (!UnreadableMachineFiles.isEmpty())
+        LockEverything();
+}
+
+void TSettings::LockEverything() {
+    PasswordEnabled = true;
+    ProtectEditor = true;
+    ProtectChromosomeMap = true;
+    ProtectTable = true;
+    ProtectChart = true;
+}
+
+bool TSettings::IsTeacherPassword(const QString& entry) const {
+    return TeacherPassword && entry == *TeacherPassword;
+}
+
+bool TSettings::PasswordIsDefault() const {
+    return TeacherPassword == QString(DefaultPassword);
 }
 
 bool TSettings::ReadSettingsFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    // Token by token; a token that is missing or malformed leaves its field as it was.
-    const QList<QByteArray> tokens = file.readAll().simplified().split(' ');
+    // Token by token; a token that is missing or malformed leaves its field as it was. Beyond
+    // the longest line the program writes, only the first of it counts.
+    const QList<QByteArray> tokens = file.read(MaxSettingsFileSize).simplified().split(' ');
     const auto token = [&tokens](int i) { return i < tokens.size() ? tokens[i] : QByteArray(); };
     bool ok = false;
     const int color = QLocale::c().toInt(QString::fromLatin1(token(0)), &ok);
@@ -190,7 +239,6 @@ void TSettings::SaveSettings() const {
         file.write(SettingsLine() + '\n');
         file.commit();
     }
-    StorePassword(TeacherPassword);
 }
 
 TSettings& settings() {

@@ -2,17 +2,20 @@
 
 // The laboratory's settings: one object for the whole run whose fields every window reads
 // directly. They are kept in the one-line text file "settings" in the program's folder, or,
-// where this user cannot write that folder, in the user's configuration folder, with an
-// administrator's "settings" in the program folder giving the starting values and the teacher's
-// locks. The teacher password is kept apart, scrambled, in the per-machine store.
+// where this user cannot write that folder, in the user's configuration folder. The
+// administrator's "settings" in this computer's configuration folder (MachineConfig.h) gives
+// the starting values and the teacher's locks, wherever the program folder is. The teacher
+// password is kept apart, scrambled, in the per-machine store of the same folder.
 
 #include "password/PasswordStore.h"
 
 #include <QByteArray>
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 // A colour reference: 0x00BBGGRR for a chosen colour; bit 31 set and a system-colour index in
 // the low byte for a colour of the desktop. The default is the menu-bar colour.
@@ -39,16 +42,28 @@ public:
 
     // MicroscopeColor as red, green and blue from 0 to 1.
     std::array<float, 3> MicroscopeRGB{};
-    QString TeacherPassword = DefaultPassword;
+    // Nothing when the machine's store is there but cannot be read: then no entry is the
+    // password, and every teacher switch is on.
+    std::optional<QString> TeacherPassword = QString(DefaultPassword);
     // True when no settings file of this user was read at start-up (an administrator's file
     // alone leaves it true: the welcome window is for each new user).
     bool FirstRun = true;
+    // The administrator's settings hold the crossing-over values (or cannot be read, when the
+    // defaults hold): this user's file and the settings dialog cannot change them.
+    bool CrossOverFixed = false;
+    // The files of this computer's configuration (or its folder) that are there but cannot be
+    // read by this user; while there are any, every teacher switch is on.
+    QStringList UnreadableMachineFiles;
 
     // Back to the defaults, then the settings files and the stored password.
     void LoadSettings();
-    // Writes this user's settings file and the stored password from the fields. A password
-    // that cannot be stored is left as it was in the store, without a message.
+    // Writes this user's settings file from the fields. The password store is written only by
+    // a change of the password, so that an administrator's password set meanwhile stays.
     void SaveSettings() const;
+    // Whether a typed entry is the teacher password; never while the password is unknown.
+    bool IsTeacherPassword(const QString& entry) const;
+    // Whether the password in effect is the default one anybody can read in the help.
+    bool PasswordIsDefault() const;
     // Takes a colour reference over as MicroscopeColor, recomputing MicroscopeRGB.
     void SetMicroscopeColor(std::int32_t colorRef);
     // The settings file's line for the current fields, without its line break.
@@ -57,6 +72,8 @@ public:
 private:
     // Takes over the fields a settings file holds; false when it cannot be opened.
     bool ReadSettingsFile(const QString& path);
+    // Every teacher switch on, for when the administrator's intent cannot be read.
+    void LockEverything();
 };
 
 // This user's own settings file where the program folder cannot be written.

@@ -218,6 +218,10 @@ TSettingsForm::TSettingsForm(QWidget* parent) : QDialog(parent) {
     auto* advancedLayout = new QVBoxLayout(advanced);
     ResEdit = AddNumberEdit(advanced, advancedLayout, "Resolution for crossing-over:");
     MinDistEdit = AddNumberEdit(advanced, advancedLayout, "Minimum distance for crossing-over:");
+    CrossOverFixedLabel =
+        new QLabel(tr("The administrator of this computer has set these values."), advanced);
+    CrossOverFixedLabel->setWordWrap(true);
+    advancedLayout->addWidget(CrossOverFixedLabel);
     general->addWidget(advanced);
     general->addStretch();
 
@@ -276,6 +280,9 @@ TSettingsForm::TSettingsForm(QWidget* parent) : QDialog(parent) {
     window->setContentsMargins(8, 8, 8, 8);
     window->addWidget(PageControl1);
     window->addLayout(buttons);
+    settings().LoadSettings();
+    ShowSettings();
+
     // The designed size, or larger where the desktop's font needs more room.
     // Measured in the dialog's own font, which the edits have only now.
     FitNumberEdit(ResEdit);
@@ -288,9 +295,6 @@ TSettingsForm::TSettingsForm(QWidget* parent) : QDialog(parent) {
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-
-    settings().LoadSettings();
-    ShowSettings();
 }
 
 void TSettingsForm::ShowSettings() {
@@ -312,6 +316,13 @@ void TSettingsForm::ShowSettings() {
                                       : StoredNumberText(CrossOverResolution));
     MinDistEdit->setText(current.FirstRun ? notation.toString(CrossOverMinDistance, 'f', 1)
                                           : StoredNumberText(CrossOverMinDistance));
+    // The administrator's values are shown but cannot be changed here.
+    CrossOverFixedLabel->setVisible(current.CrossOverFixed);
+    for (QLineEdit* edit : {ResEdit, MinDistEdit}) {
+        edit->setReadOnly(current.CrossOverFixed);
+        edit->setAccessibleDescription(current.CrossOverFixed ? CrossOverFixedLabel->text()
+                                                              : QString());
+    }
 }
 
 void TSettingsForm::SetSwatchColor(std::int32_t colorRef) {
@@ -337,11 +348,14 @@ void TSettingsForm::Shape1MouseDown() {
 }
 
 void TSettingsForm::Button1Click() {
-    // Both numbers are checked before anything is taken over.
-    const std::optional<float> minDistance = ReadCrossOverSetting(this, MinDistEdit, false);
+    // Both numbers are checked before anything is taken over; the administrator's stay.
+    const bool fixed = settings().CrossOverFixed;
+    const std::optional<float> minDistance =
+        fixed ? CrossOverMinDistance : ReadCrossOverSetting(this, MinDistEdit, false);
     if (!minDistance)
         return;
-    const std::optional<float> resolution = ReadCrossOverSetting(this, ResEdit, true);
+    const std::optional<float> resolution =
+        fixed ? CrossOverResolution : ReadCrossOverSetting(this, ResEdit, true);
     if (!resolution)
         return;
 

@@ -35,6 +35,8 @@ public:
     QCheckBox* CheckBox4;
     QLineEdit* ResEdit;
     QLineEdit* MinDistEdit;
+    // Shown, with both crossing-over edits read-only, while the administrator sets the values.
+    QLabel* CrossOverFixedLabel;
     QCheckBox* CheckBox5;
     QPushButton* Button3;
     QLabel* Label2;

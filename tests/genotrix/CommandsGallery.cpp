@@ -1,10 +1,12 @@
-// Draws the settings window's two pages and the main window with each of its menus open into
-// PNG files, for looking at them (run under an X server):
-//   commands_gallery OUTPUT_FOLDER
+// Draws the settings window's two pages (also with the administrator's crossing-over values) and
+// the main window with each of its menus open into PNG files, for looking at them (run under an
+// X server, with a window manager for the frames; "dark" draws them in a dark palette):
+//   commands_gallery OUTPUT_FOLDER [dark]
 
 #include "Application.h"
 #include "ProgramFolder.h"
 #include "main.h"
+#include "password/MachineConfig.h"
 #include "tools/Settings.h"
 #include "tools/SettingsForm.h"
 #include "ui/Dialogs.h"
@@ -13,8 +15,8 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPalette>
 #include <QScreen>
-#include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QThread>
@@ -43,10 +45,20 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QDir output(QString::fromLocal8Bit(argv[1]));
+    if (argc > 2 && QByteArray(argv[2]) == "dark") {
+        QApplication::setStyle("Fusion");
+        QPalette dark;
+        dark.setColor(QPalette::Window, QColor(45, 45, 48));
+        dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+        dark.setColor(QPalette::Base, QColor(30, 30, 32));
+        dark.setColor(QPalette::Text, QColor(230, 230, 230));
+        dark.setColor(QPalette::Button, QColor(60, 60, 64));
+        dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+        QApplication::setPalette(dark);
+    }
     QTemporaryDir programFolder;
     SetProgramFolder(programFolder.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope,
-                       programFolder.filePath("store"));
+    SetMachineConfigFolder(programFolder.filePath("machine"));
     // Not a first run, and no tip of the day: the windows come up alone.
     QFile settingsFile(programFolder.filePath("settings"));
     settingsFile.open(QIODevice::WriteOnly);
@@ -70,7 +82,22 @@ int main(int argc, char** argv) {
     form.grab().save(output.filePath("settings-teacher.png"));
     form.hide();
 
+    // The administrator's crossing-over values, read-only, in the window's frame.
     QScreen* screen = QGuiApplication::primaryScreen();
+    QDir().mkpath(programFolder.filePath("machine"));
+    QFile administrator(MachineSettingsFile());
+    administrator.open(QIODevice::WriteOnly);
+    administrator.write("-2147483618 1 0 0 0 1 1 1 0 1 1 0.02 5\n");
+    administrator.close();
+    {
+        TSettingsForm administered(&main);
+        administered.show();
+        Settle();
+        const QRect frame = administered.frameGeometry();
+        screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+            .save(output.filePath("settings-administered.png"));
+    }
+
     for (QMenu* menu :
          {main.FileMenu, main.WindowMenu, main.ExperimentMenu, main.ToolsMenu, main.HelpMenu}) {
         main.menuBar()->setActiveAction(menu->menuAction());

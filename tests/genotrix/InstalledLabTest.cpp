@@ -1,13 +1,16 @@
 // Not a CTest entry: scripts/test-package runs it as a normal user against the program folder
 // of the unpacked, read-only Debian package (GENOTRIX_INSTALLED_FOLDER), with that user's real
-// home folder and the machine's password store. It drives the laboratory's windows in-process
-// and starts the package's own editor; the answers to file dialogs and prompts come from the
-// dialog seam. GENOTRIX_TEACHER_PASSWORD is the password the administrator set beforehand with
-// the package's genotrix-password.
+// home folder and the machine's configuration folder. It drives the laboratory's windows
+// in-process and starts the package's own editor; the answers to file dialogs and prompts come
+// from the dialog seam. GENOTRIX_TEACHER_PASSWORD is the password the administrator set
+// beforehand with the package's genotrix-password. GENOTRIX_UNREADABLE, when set, names what
+// the script made unreadable for this user; then only unreadableTeacherSettingsLockEverything
+// is run.
 
 #include "Application.h"
 #include "LabTestSupport.h"
 #include "Launch.h"
+#include "password/MachineConfig.h"
 #include "tools/NewPassForm.h"
 #include "tools/PassCheckForm.h"
 #include "tools/SettingsForm.h"
@@ -15,7 +18,6 @@
 
 #include <QCheckBox>
 #include <QDateTime>
-#include <QLibraryInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -34,14 +36,13 @@ QByteArray ReadAll(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The test's fake dialogs with the installed program folder and the machine's password store
-// in place of the sandbox's.
+// The test's fake dialogs with the installed program folder and the machine's configuration
+// folder in place of the sandbox's.
 class InstalledSandbox : public Sandbox {
 public:
     InstalledSandbox() {
         UseRealHome();
-        QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope,
-                           QLibraryInfo::path(QLibraryInfo::SettingsPath));
+        SetMachineConfigFolder(QString());
         SetProgramFolder(Installed());
         settings().LoadSettings();
     }
@@ -73,6 +74,7 @@ private slots:
     void aChangedSettingSurvivesARestart();
     void aFlyIsSavedInTheUsersFolderAndOpenedAgain();
     void editFlyHandsTheFlyOverToTheInstalledEditor();
+    void unreadableTeacherSettingsLockEverything();
 };
 
 void InstalledLabTest::initTestCase() {
@@ -88,9 +90,13 @@ void InstalledLabTest::theProgramFolderCannotBeWrittenByThisUser() {
 
 void InstalledLabTest::theAdministratorsLocksWinOverTheStudentsFile() {
     InstalledSandbox sandbox;
-    // The administrator's file (put there by the script) locks everything and sets 0.02 and 5.
-    QCOMPARE(ReadAll(Installed() + "/settings"),
+    // The administrator's file (installed by the script with genotrix-password) locks
+    // everything and sets 0.02 and 5, whatever the student's environment says.
+    QCOMPARE(MachineSettingsFile(), QString("/etc/opt/genotrix/settings"));
+    QCOMPARE(ReadAll(MachineSettingsFile()),
              QByteArray("-2147483618 1 0 0 1 1 1 1 0 1 1 0.02 5\n"));
+    QVERIFY(settings().UnreadableMachineFiles.isEmpty());
+    QVERIFY(settings().CrossOverFixed);
     QVERIFY(settings().FirstRun);
     QVERIFY(QDir().mkpath(UserConfigFolder()));
     Sandbox::Overwrite(UserSettingsFile(), "0 1 1 1 0 0 0 0 0 0 0 0.5 2.5\n");
@@ -200,6 +206,39 @@ void InstalledLabTest::editFlyHandsTheFlyOverToTheInstalledEditor() {
     QCOMPARE(editor.state(), QProcess::Running);
     editor.kill();
     editor.waitForFinished(5000);
+}
+
+void InstalledLabTest::unreadableTeacherSettingsLockEverything() {
+    const QString unreadable = qEnvironmentVariable("GENOTRIX_UNREADABLE");
+    if (unreadable.isEmpty())
+        QSKIP("run by scripts/test-package with GENOTRIX_UNREADABLE");
+    InstalledSandbox sandbox;
+    // The student's own file unlocks everything (and has the tip of the day off).
+    QVERIFY(QDir().mkpath(UserConfigFolder()));
+    Sandbox::Overwrite(UserSettingsFile(), "0 1 1 1 0 0 0 0 0 0 0 0.5 2.5\n");
+    settings().LoadSettings();
+    const TSettings& current = settings();
+    QCOMPARE(current.UnreadableMachineFiles, QStringList{unreadable});
+    QVERIFY(current.PasswordEnabled && current.ProtectEditor && current.ProtectChromosomeMap &&
+            current.ProtectTable && current.ProtectChart);
+    QVERIFY(current.CrossOverFixed);
+    // The default never opens anything; the administrator's password only while it is known.
+    const bool passwordKnown = unreadable == MachineSettingsFile();
+    QCOMPARE(current.TeacherPassword.has_value(), passwordKnown);
+    sandbox.fake.passwords = {"846", qEnvironmentVariable("GENOTRIX_TEACHER_PASSWORD")};
+    QVERIFY(!CheckPassword(current.ProtectEditor));
+    QCOMPARE(CheckPassword(current.ProtectEditor), passwordKnown);
+    QCOMPARE(sandbox.fake.passwordNotes, std::vector<bool>(2, false));
+
+    // One box when the window is up (the student's file has the tip of the day off).
+    sandbox.fake.boxes.clear();
+    TMainForm main;
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QTest::qWait(300);
+    QCOMPARE(sandbox.fake.boxes.size(), std::size_t(1));
+    QCOMPARE(sandbox.fake.LastCaption(), QString("Error"));
+    QVERIFY(sandbox.fake.LastText().contains(unreadable));
 }
 
 int main(int argc, char** argv) {

@@ -6,6 +6,7 @@
 
 #include "ProgramFolder.h"
 #include "fly/Drosophila.h"
+#include "password/MachineConfig.h"
 #include "phenotype/Resource.h"
 #include "tools/Settings.h"
 #include "ui/Dialogs.h"
@@ -126,9 +127,10 @@ private:
     }
 };
 
-// A temporary program folder (with a Flies folder), per-machine store and user home (documents,
-// application data and per-user settings), with FakeDialogs installed, for the life of the
-// object. Settings are loaded from the empty folder, and are the defaults again afterwards.
+// A temporary program folder (with a Flies folder), machine configuration folder ("machine",
+// not made) and user home (documents, application data and per-user settings), with FakeDialogs
+// installed, for the life of the object. Settings are loaded from the empty folder, and are the
+// defaults again afterwards.
 class Sandbox {
 public:
     Sandbox() {
@@ -140,7 +142,7 @@ public:
         qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath("home/.local/share")));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("home/.config")));
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.filePath("user"));
-        QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, dir.filePath("store"));
+        SetMachineConfigFolder(dir.filePath("machine"));
         SetProgramFolder(dir.path());
         SetDialogs(&fake);
         settings().LoadSettings();
@@ -151,6 +153,7 @@ public:
         CrossOverMinDistance = 10.0f;
         SetDialogs(nullptr);
         SetProgramFolder(QString());
+        SetMachineConfigFolder(QString());
         QDir::setCurrent(QDir::tempPath());
         UseRealHome();
     }

@@ -54,6 +54,7 @@ private slots:
     void tilingSharesTheArea();
     void theFirstPaintShowsTheWelcomeOrTheTip_data();
     void theFirstPaintShowsTheWelcomeOrTheTip();
+    void unreadableTeacherSettingsAreReportedOnceAtTheFirstPaint();
     void closingSavesTheSettings();
     void anErrorEscapingAHandlerIsShownAndTheProgramGoesOn();
 };
@@ -422,6 +423,24 @@ void MainWindowTest::theFirstPaintShowsTheWelcomeOrTheTip() {
     main.repaint();
     QTest::qWait(100);
     QCOMPARE(shown, expected);
+}
+
+void MainWindowTest::unreadableTeacherSettingsAreReportedOnceAtTheFirstPaint() {
+    Sandbox sandbox;
+    // A folder where the password store belongs: not readable, even for root.
+    QVERIFY(QDir().mkpath(sandbox.Path("machine/password.ini")));
+    TMainForm main;
+    WhenModal<TWelcomeForm>([](TWelcomeForm* welcome) { welcome->reject(); });
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QTest::qWait(100);
+    main.repaint();
+    QTest::qWait(100);
+    QCOMPARE(sandbox.fake.boxes.size(), std::size_t(1));
+    QCOMPARE(sandbox.fake.LastCaption(), QString("Error"));
+    QVERIFY(sandbox.fake.LastText().startsWith(
+        "The teacher settings of this computer cannot be read: " +
+        sandbox.Path("machine/password.ini")));
 }
 
 void MainWindowTest::closingSavesTheSettings() {

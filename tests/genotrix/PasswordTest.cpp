@@ -1,6 +1,7 @@
 // The teacher-password gate, its prompt and the change-password dialog.
 
 #include "LabTestSupport.h"
+#include "password/MachineConfig.h"
 #include "tools/NewPassForm.h"
 #include "tools/PassCheckForm.h"
 
@@ -25,6 +26,8 @@ private slots:
     void changingThePasswordChecksOldAndRepeatedEntries_data();
     void changingThePasswordChecksOldAndRepeatedEntries();
     void aPasswordThatCannotBeStoredIsNotTakenOver();
+    void unreadableTeacherSettingsLockEverything_data();
+    void unreadableTeacherSettingsLockEverything();
 };
 
 void PasswordTest::thePromptShowsTheDefaultNoteOnlyForTheDefaultPassword_data() {
@@ -223,7 +226,7 @@ void PasswordTest::aPasswordThatCannotBeStoredIsNotTakenOver() {
     // Tests run as root, which every permission lets through: a store folder that is a file
     // cannot be written by anyone.
     Sandbox::Overwrite(sandbox.Path("blocked"), "a file, not a folder");
-    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, sandbox.Path("blocked"));
+    SetMachineConfigFolder(sandbox.Path("blocked"));
     TNewPass dialog;
     dialog.show();
     dialog.OldEdit->setText("owl");
@@ -235,9 +238,83 @@ void PasswordTest::aPasswordThatCannotBeStoredIsNotTakenOver() {
     QCOMPARE(sandbox.fake.LastCaption(), QString("Error"));
     QCOMPARE(sandbox.fake.LastText(), QString(PasswordNotStoredMessage));
     QCOMPARE(settings().TeacherPassword, QString("owl"));
-    QCOMPARE(StoredPassword(), QString("846")); // nothing there, not even for this process
     QVERIFY(!dialog.isVisible());
+    // Nothing changed in the store, not even for this process.
+    SetMachineConfigFolder(sandbox.Path("machine"));
+    QCOMPARE(StoredPassword(), QString("owl"));
     QCOMPARE(dialog.result(), QDialog::Rejected);
+}
+
+void PasswordTest::unreadableTeacherSettingsLockEverything_data() {
+    // Tests run as root, which reads any file whatever its permissions: what is in the way
+    // here is a folder where a file belongs, or a file where the folder belongs. Permissions
+    // themselves are tried as a normal user by scripts/test-package.
+    QTest::addColumn<QString>("folderInTheWay"); // made a folder, inside "machine"
+    QTest::addColumn<bool>("machineIsAFile");
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<bool>("passwordKnown");
+    QTest::newRow("password store") << "password.ini" << false << "machine/password.ini" << false;
+    QTest::newRow("administrator's settings") << "settings" << false << "machine/settings" << true;
+    QTest::newRow("the folder") << QString() << true << "machine" << false;
+}
+
+void PasswordTest::unreadableTeacherSettingsLockEverything() {
+    QFETCH(QString, folderInTheWay);
+    QFETCH(bool, machineIsAFile);
+    QFETCH(QString, named);
+    QFETCH(bool, passwordKnown);
+    Sandbox sandbox;
+    QVERIFY(StorePassword("owl"));
+    if (machineIsAFile) {
+        QVERIFY(QDir(sandbox.Path("machine")).removeRecursively());
+        Sandbox::Overwrite(sandbox.Path("machine"), "a file, not a folder");
+    } else {
+        QFile::remove(sandbox.Path("machine/" + folderInTheWay));
+        QVERIFY(QDir(sandbox.Path("machine")).mkdir(folderInTheWay));
+    }
+    // The student's own file unlocks everything and sets its own crossing-over values.
+    Sandbox::Overwrite(sandbox.Path("settings"), "0 1 1 1 0 0 0 0 1 0 0 0.5 2.5\n");
+    settings().LoadSettings();
+
+    const TSettings& current = settings();
+    QVERIFY(current.PasswordEnabled && current.ProtectEditor && current.ProtectChromosomeMap &&
+            current.ProtectTable && current.ProtectChart);
+    QVERIFY(current.CrossOverFixed);
+    QCOMPARE(CrossOverResolution, 0.04f);
+    QCOMPARE(CrossOverMinDistance, 10.0f);
+    QCOMPARE(current.UnreadableMachineFiles, QStringList{sandbox.Path(named)});
+    QCOMPARE(current.TeacherPassword.has_value(), passwordKnown);
+    QVERIFY(!current.PasswordIsDefault());
+
+    // The default password opens nothing; the administrator's only while it can be read.
+    sandbox.fake.passwords = {"846", "owl"};
+    QVERIFY(!CheckPassword(current.ProtectEditor));
+    QCOMPARE(CheckPassword(current.ProtectEditor), passwordKnown);
+    QCOMPARE(sandbox.fake.passwordNotes, std::vector<bool>(2, false));
+    TPassCheck prompt;
+    QVERIFY(prompt.NoteLabel->isHidden());
+
+    sandbox.fake.boxes.clear();
+    ReportUnreadableTeacherSettings(nullptr);
+    QCOMPARE(sandbox.fake.boxes.size(), std::size_t(1));
+    QCOMPARE(sandbox.fake.LastCaption(), QString("Error"));
+    QVERIFY(sandbox.fake.LastText().contains(sandbox.Path(named)));
+    QVERIFY(sandbox.fake.LastText().contains("an administrator makes them readable"));
+    QCOMPARE(sandbox.fake.LastText().contains("no password opens them"), !passwordKnown);
+
+    // Readable again: the administrator's password and the student's own switches.
+    if (machineIsAFile)
+        QVERIFY(QFile::remove(sandbox.Path("machine")));
+    else
+        QVERIFY(QDir(sandbox.Path("machine")).rmdir(folderInTheWay));
+    QVERIFY(StorePassword("owl"));
+    settings().LoadSettings();
+    QVERIFY(settings().UnreadableMachineFiles.isEmpty());
+    QVERIFY(!settings().PasswordEnabled && !settings().CrossOverFixed);
+    QCOMPARE(settings().TeacherPassword, QString("owl"));
+    sandbox.fake.boxes.clear();
+    ReportUnreadableTeacherSettings(nullptr);
+    QVERIFY(sandbox.fake.boxes.empty());
 }
 
 QTEST_MAIN(PasswordTest)

@@ -67,6 +67,8 @@ private slots:
     void hidingOnTheTeacherPageReturnsToGeneral();
     void aChangedPasswordIsSavedAtOnce();
     void okRedrawsTheActiveMicroscopeInTheNewColour();
+    void theAdministratorsCrossingOverValuesAreShownReadOnly_data();
+    void theAdministratorsCrossingOverValuesAreShownReadOnly();
 };
 
 void SettingsFormTest::theWindowHasItsPagesGroupsAndSize() {
@@ -582,6 +584,55 @@ void SettingsFormTest::okRedrawsTheActiveMicroscopeInTheNewColour() {
     QTRY_VERIFY(redrawn.count() > 0);
     const QImage picture = experiment->GLPanel->grabFramebuffer();
     QCOMPARE(picture.pixelColor(1, 1).rgb(), QColor(200, 0, 0).rgb());
+}
+
+void SettingsFormTest::theAdministratorsCrossingOverValuesAreShownReadOnly_data() {
+    QTest::addColumn<QByteArray>("administrator"); // empty: no file
+    QTest::addColumn<bool>("fixed");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::newRow("administrator's values")
+        << QByteArray("-2147483618 1 0 0 1 0 1 1 0 0 0 0.02 5\n") << true
+        << QByteArray("-2147483618 1 0 1 1 0 1 1 0 0 0 0.02 5\n");
+    QTest::newRow("no administrator's file")
+        << QByteArray() << false << QByteArray("-2147483618 1 0 1 1 0 1 1 0 0 0 0.5 2.5\n");
+}
+
+void SettingsFormTest::theAdministratorsCrossingOverValuesAreShownReadOnly() {
+    QFETCH(QByteArray, administrator);
+    QFETCH(bool, fixed);
+    QFETCH(QByteArray, saved);
+    UserLocale locale(DecimalPoint);
+    Sandbox sandbox;
+    if (!administrator.isEmpty()) {
+        QVERIFY(QDir().mkpath(sandbox.Path("machine")));
+        Sandbox::Overwrite(sandbox.Path("machine/settings"), administrator);
+    }
+    TSettingsForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.CrossOverFixedLabel->isVisible(), fixed);
+    QCOMPARE(form.CrossOverFixedLabel->text(),
+             QString("The administrator of this computer has set these values."));
+    for (QLineEdit* edit : {form.ResEdit, form.MinDistEdit}) {
+        QCOMPARE(edit->isReadOnly(), fixed);
+        // Typing changes nothing where the values are the administrator's.
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, "7");
+    }
+    QCOMPARE(form.ResEdit->text() == "7", !fixed);
+    // The label stays whole inside its window.
+    if (fixed)
+        QVERIFY(form.rect().contains(QRect(form.CrossOverFixedLabel->mapTo(&form, QPoint(0, 0)),
+                                           form.CrossOverFixedLabel->size())));
+
+    // Even a text put there behind the user's back is not taken over.
+    form.ResEdit->setText("0.5");
+    form.MinDistEdit->setText("2.5");
+    form.CheckBox12->setChecked(true);
+    form.Button1->click();
+    QVERIFY(!form.isVisible());
+    QCOMPARE(ReadSettingsFile(sandbox), saved);
 }
 
 int main(int argc, char** argv) {

@@ -2,6 +2,7 @@
 
 #include "LabTestSupport.h"
 #include "fly/CrossOverSettings.h"
+#include "password/MachineConfig.h"
 
 #include <QFile>
 #include <QLocale>
@@ -47,6 +48,8 @@ private slots:
     void passwordsSurviveTheStore_data();
     void passwordsSurviveTheStore();
     void anEmptyPasswordReadsBackAsTheDefault();
+    void savingTheSettingsLeavesThePasswordStoreAlone();
+    void theStoreCannotBeMovedByTheEnvironment();
 };
 
 void SettingsTest::firstRunUsesDefaultsAndSavesTheDefaultLine() {
@@ -225,19 +228,57 @@ void SettingsTest::passwordsSurviveTheStore_data() {
 void SettingsTest::passwordsSurviveTheStore() {
     QFETCH(QString, password);
     Sandbox sandbox;
-    settings().TeacherPassword = password;
-    settings().SaveSettings();
+    QVERIFY(StorePassword(password));
     settings().TeacherPassword = "something else";
     settings().LoadSettings();
     QCOMPARE(settings().TeacherPassword, password);
+    QVERIFY(settings().IsTeacherPassword(password));
 }
 
 void SettingsTest::anEmptyPasswordReadsBackAsTheDefault() {
     Sandbox sandbox;
-    settings().TeacherPassword = "";
-    settings().SaveSettings();
+    QVERIFY(StorePassword(""));
     settings().LoadSettings();
     QCOMPARE(settings().TeacherPassword, QString("846"));
+    QVERIFY(settings().PasswordIsDefault());
+}
+
+void SettingsTest::savingTheSettingsLeavesThePasswordStoreAlone() {
+    Sandbox sandbox;
+    QVERIFY(StorePassword("owl"));
+    settings().LoadSettings();
+    // An administrator sets another password while this run goes on.
+    QVERIFY(StorePassword("lark"));
+    settings().ShowTipsAtStartup = false;
+    settings().SaveSettings();
+    QCOMPARE(StoredPassword(), QString("lark"));
+    QCOMPARE(ReadSettingsFile(sandbox), QByteArray("-2147483618 1 0 0 0 0 1 1 0 0 0 0.04 10\n"));
+}
+
+void SettingsTest::theStoreCannotBeMovedByTheEnvironment() {
+    Sandbox sandbox;
+    QVERIFY(StorePassword("owl"));
+    // What a student could prepare: a store of their own where the variables point.
+    const QString own = sandbox.Path("home/x");
+    QVERIFY(QDir().mkpath(own + "/Genotrix"));
+    Sandbox::Overwrite(own + "/Genotrix/Genotrix.ini", "[Software]\nGtCi8721=@ByteArray(GF)\n");
+    Sandbox::Overwrite(own + "/Genotrix/settings", "0 1 0 0 1 0 0 0 0 0 0 0.5 2.5\n");
+    const QByteArray dirs = qgetenv("XDG_CONFIG_DIRS");
+    for (const QByteArray& value : {QFile::encodeName(own), QByteArray("/nonexistent")}) {
+        qputenv("XDG_CONFIG_DIRS", value);
+        settings().LoadSettings();
+        QCOMPARE(settings().TeacherPassword, QString("owl"));
+        QCOMPARE(PasswordStoreFile(), sandbox.Path("machine/password.ini"));
+        QCOMPARE(MachineSettingsFile(), sandbox.Path("machine/settings"));
+    }
+    if (dirs.isNull())
+        qunsetenv("XDG_CONFIG_DIRS");
+    else
+        qputenv("XDG_CONFIG_DIRS", dirs);
+    // Where the sandbox is not in place, the one fixed folder.
+    SetMachineConfigFolder(QString());
+    QCOMPARE(PasswordStoreFile(), QString("/etc/opt/genotrix/password.ini"));
+    QCOMPARE(MachineSettingsFile(), QString("/etc/opt/genotrix/settings"));
 }
 
 QTEST_MAIN(SettingsTest)

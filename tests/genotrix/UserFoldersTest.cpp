@@ -1,5 +1,6 @@
 // A program folder this user cannot write (an installed package): settings in the user's
-// configuration folder under the administrator's locks, the hand-over file in the user's
+// configuration folder under the administrator's locks (which a writable copy of the program
+// folder does not escape either), the hand-over file in the user's
 // temporary folder, flies saved to and opened from "Genotrix Flies" in the documents folder
 // with the sample flies offered beside it. The folder's writability comes from the seam; the
 // real check is covered by scripts/test, which runs the installed package as a normal user.
@@ -7,6 +8,7 @@
 #include "Application.h"
 #include "LabTestSupport.h"
 #include "Launch.h"
+#include "password/MachineConfig.h"
 #include "ui/FlyFiles.h"
 #include "ui/Places.h"
 
@@ -79,8 +81,9 @@ void UserFoldersTest::theFlyExtensionLooksAtTheFileNameOnly() {
 }
 
 void UserFoldersTest::settingsLiveInTheUsersFolderUnderTheAdministratorsLocks_data() {
-    QTest::addColumn<QByteArray>("administrator"); // empty: no file
-    QTest::addColumn<QByteArray>("student");       // empty: no file
+    QTest::addColumn<bool>("programFolderWritable"); // a copy of the program folder
+    QTest::addColumn<QByteArray>("administrator");   // empty: no file
+    QTest::addColumn<QByteArray>("student");         // empty: no file
     QTest::addColumn<QByteArray>("loaded");
     QTest::addColumn<bool>("firstRun");
     const QByteArray defaults = "-2147483618 1 0 0 1 0 1 1 0 0 0 0.04 10";
@@ -88,38 +91,53 @@ void UserFoldersTest::settingsLiveInTheUsersFolderUnderTheAdministratorsLocks_da
     const QByteArray locked = "255 0 0 0 1 1 1 1 0 1 1 0.02 5";
     // The student unlocks everything, changes the crossing-over values and the own choices.
     const QByteArray unlocked = "65280 1 1 1 0 0 0 0 1 0 0 0.5 2.5";
-    QTest::newRow("neither") << QByteArray() << QByteArray() << defaults << true;
-    QTest::newRow("administrator only") << locked << QByteArray() << locked << true;
-    QTest::newRow("student only") << QByteArray() << unlocked << unlocked << false;
-    QTest::newRow("the locks win")
-        << locked << unlocked << QByteArray("65280 1 1 1 0 1 1 1 0 1 1 0.02 5") << false;
+    const QByteArray lockedWins = "65280 1 1 1 0 1 1 1 0 1 1 0.02 5";
+    for (const bool writable : {false, true}) {
+        const char* folder = writable ? "copied folder: " : "installed: ";
+        QTest::addRow("%sneither", folder)
+            << writable << QByteArray() << QByteArray() << defaults << true;
+        QTest::addRow("%sadministrator only", folder)
+            << writable << locked << QByteArray() << locked << true;
+        QTest::addRow("%sstudent only", folder)
+            << writable << QByteArray() << unlocked << unlocked << false;
+        QTest::addRow("%sthe locks win", folder)
+            << writable << locked << unlocked << lockedWins << false;
+    }
 }
 
 void UserFoldersTest::settingsLiveInTheUsersFolderUnderTheAdministratorsLocks() {
+    QFETCH(bool, programFolderWritable);
     QFETCH(QByteArray, administrator);
     QFETCH(QByteArray, student);
     QFETCH(QByteArray, loaded);
     QFETCH(bool, firstRun);
     ReadOnlyInstall install;
+    SetFolderWritableCheck(
+        [programFolderWritable](const QString&) { return programFolderWritable; });
     Sandbox sandbox;
-    if (!administrator.isEmpty())
-        Sandbox::Overwrite(sandbox.Path("settings"), administrator + "\n");
-    const QString own = install.Home(".config/Genotrix/settings");
-    QCOMPARE(UserSettingsFile(), own);
+    // The administrator's file is this computer's, never the program folder's.
+    if (!administrator.isEmpty()) {
+        QVERIFY(QDir().mkpath(sandbox.Path("machine")));
+        Sandbox::Overwrite(MachineSettingsFile(), administrator + "\n");
+    }
+    const QString own = programFolderWritable ? sandbox.Path("settings")
+                                              : install.Home(".config/Genotrix/settings");
+    QCOMPARE(UserSettingsFile(), install.Home(".config/Genotrix/settings"));
     if (!student.isEmpty()) {
-        QVERIFY(QDir().mkpath(install.Home(".config/Genotrix")));
+        QVERIFY(QDir().mkpath(QFileInfo(own).path()));
         Sandbox::Overwrite(own, student + "\n");
     }
 
     settings().LoadSettings();
     QCOMPARE(settings().SettingsLine(), loaded);
     QCOMPARE(settings().FirstRun, firstRun);
+    QCOMPARE(settings().CrossOverFixed, !administrator.isEmpty());
 
     // Saving writes the user's own file only.
     settings().ShowTipsAtStartup = !settings().ShowTipsAtStartup;
     settings().SaveSettings();
     QCOMPARE(ReadAll(own), settings().SettingsLine() + "\n");
-    QCOMPARE(ReadAll(sandbox.Path("settings")),
+    QCOMPARE(ReadAll(MachineSettingsFile()),
              administrator.isEmpty() ? QByteArray() : administrator + "\n");
 }
 
