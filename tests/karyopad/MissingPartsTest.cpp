@@ -27,7 +27,7 @@ private slots:
         QCOMPARE(dialogs.boxes.size(), 2u);
         QCOMPARE(dialogs.boxes[1].caption, "Error");
         QCOMPARE(form->AlleleLabels[0]->text(), "w");
-        QCOMPARE(form->Organism.GetPair(ChrX)->GetChr(Homolog1)->alleles[Locus_w], "w");
+        QCOMPARE(form->Document().Allele({ChrX, Locus_w, Homolog1}), "w");
         form.reset();
         SetDialogs(nullptr);
     }
