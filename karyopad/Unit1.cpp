@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "About.h"
+#include "AlleleLabel.h"
 #include "Karyotype.h"
 #include "fly/Error.h"
 #include "phenotype/MicroscopeView.h"
@@ -19,7 +20,6 @@
 #include <QStatusBar>
 #include <QWindow>
 #include <algorithm>
-#include <string>
 
 namespace {
 
@@ -34,22 +34,11 @@ const QColor SkyBlue(166, 202, 240);
 // Visits every allele place that has a label, in label order: pair by pair, slot by slot,
 // homolog 0 before homolog 1.
 template <typename Visit> void ForEachAllele(Visit visit) {
-    int index = 0;
     for (int pair = 0; pair < PairCount; ++pair)
         for (int slot = 0; slot < LociPerChromosome; ++slot)
             if (GetMapPosition(pair, slot) >= 0)
                 for (const int homolog : {Homolog1, Homolog2})
-                    visit(pair, slot, homolog, index++);
-}
-
-// Allele texts are bytes of the platform's 8-bit character set. Latin-1 maps every byte to one
-// character and back, so a token of any bytes survives loading, editing and saving unchanged.
-QString AlleleText(const std::string& allele) {
-    return QString::fromLatin1(allele);
-}
-
-std::string AlleleBytes(const QString& text) {
-    return text.toLatin1().toStdString();
+                    visit(AllelePlace{pair, slot, homolog});
 }
 
 void SetTextColour(QWidget* widget, const QColor& colour) {
@@ -68,14 +57,12 @@ TForm1::TForm1(const QString& programFolder, const QStringList& arguments, QWidg
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint),
-      SpareX(LociPerChromosome, XChromosome), ColorDialogColour(SkyBlue),
-      programFolder_(programFolder), arguments_(arguments) {
+      ColorDialogColour(SkyBlue), programFolder_(programFolder), arguments_(arguments) {
     setWindowTitle("Chromosome Editor");
     setWindowIcon(Karyotype::ProgramIcon());
     // The small sans-serif of classic dialogs: the status hint fits its 260 pixel panel and
     // "Female" its 57 pixel button.
     setFont(QFont("Arial", 8));
-    SetWildType(Organism, 1);
 
     auto* client = new QWidget(this);
     setCentralWidget(client);
@@ -137,7 +124,11 @@ TForm1::TForm1(const QString& programFolder, const QStringList& arguments, QWidg
 
     CreateMenus();
     ArrangeNormal();
-    GenomeToLabels();
+    connect(&document_, &CFlyDocument::changed, this, [this](const FlyChange& change) {
+        if (change.kind != FlyChange::Allele)
+            ShowSex();
+        PreviewFly();
+    });
 }
 
 void TForm1::CreateMenus() {
@@ -168,71 +159,41 @@ void TForm1::CreateMenus() {
 }
 
 void TForm1::CreateAlleleLabels() {
-    const QFont font("Arial", 10, QFont::Bold);
-    ForEachAllele([&](int pair, int slot, int homolog, int) {
-        auto* label = new QLabel(centralWidget());
-        label->setTextFormat(Qt::PlainText);
-        label->setFont(font);
-        label->move(Karyotype::LabelPosition(pair, homolog, slot));
+    ForEachAllele([&](const AllelePlace& place) {
+        auto* label = new TAlleleLabel(document_, place, centralWidget());
+        label->move(Karyotype::LabelPosition(place.pair, place.homolog, place.slot));
         label->setMouseTracking(true);
         label->installEventFilter(this);
         AlleleLabels.push_back(label);
     });
 }
 
-void TForm1::GenomeToLabels() {
-    ForEachAllele([this](int pair, int slot, int homolog, int index) {
-        const std::string& allele = Organism.GetPair(pair)->GetChr(homolog)->alleles[slot];
-        QLabel* label = AlleleLabels[index];
-        label->setText(allele == "-" ? QString() : AlleleText(allele));
-        label->adjustSize();
-    });
-}
-
-void TForm1::LabelsToGenome() {
-    ForEachAllele([this](int pair, int slot, int homolog, int index) {
-        const QString text = AlleleLabels[index]->text();
-        Organism.GetPair(pair)->GetChr(homolog)->alleles[slot] =
-            text.isEmpty() ? "-" : AlleleBytes(text);
-    });
+void TForm1::PreviewFly() {
     try {
-        Panel->ShowFly(Organism);
+        Panel->ShowFly(document_.Fly());
     } catch (const CGeneralError& error) {
         ShowMessage(this, "Error", Message(error), QMessageBox::Critical);
     }
     Panel->update();
 }
 
+void TForm1::ShowSex() {
+    (document_.IsFemale() ? FemaleBtn : MaleBtn)->setChecked(true);
+}
+
 void TForm1::LoadFly(const QString& path) {
     try {
-        if (IsFemale(Organism))
-            SpareX.Assign(*Organism.GetPair(ChrX)->GetChr(Homolog2));
-        // Read into a copy: a corrupt file must not leave a half-read fly behind.
-        CDrosophila loaded = Organism;
-        if (!LoadFromFile(loaded, QFile::encodeName(path).toStdString(), OpenFailure::ReturnFalse))
+        if (!document_.Load(path))
             return;
-        Organism = std::move(loaded);
-        GenomeToLabels();
         StatusFileName->setText(path);
-        (IsFemale(Organism) ? FemaleBtn : MaleBtn)->setChecked(true);
-        LabelsToGenome();
         SaveDialogFileName = path;
     } catch (const CGeneralError& error) {
         ShowMessage(this, "Error.", Message(error), QMessageBox::Critical);
     }
 }
 
-void TForm1::MBtn1Click(QLabel* label) {
-    QString allele = label->text();
-    if (allele.isEmpty())
-        return; // a Y slot
-    if (allele.endsWith('+'))
-        allele.chop(1);
-    else
-        allele += '+';
-    label->setText(allele);
-    label->adjustSize();
-    LabelsToGenome();
+void TForm1::MBtn1Click(TAlleleLabel* label) {
+    document_.ToggleAllele(label->Place());
 }
 
 void TForm1::CheckBox1MouseMove(QLabel* label) {
@@ -244,28 +205,15 @@ void TForm1::Image1MouseMove() {
         SetTextColour(label, Qt::black);
 }
 
+// Run when either button becomes checked, by the user or by ShowSex.
 void TForm1::MaleBtnClick() {
-    CChromosome& secondX = *Organism.GetPair(ChrX)->GetChr(Homolog2);
-    if (MaleBtn->isChecked() && IsFemale(Organism)) {
-        SpareX.Assign(secondX);
-        secondX.alleles.assign(secondX.alleles.size(), std::string("-"));
-        secondX.type = YChromosome;
-    }
-    if (FemaleBtn->isChecked() && !IsFemale(Organism)) {
-        secondX.Assign(SpareX);
-        secondX.type = XChromosome;
-    }
-    GenomeToLabels();
-    LabelsToGenome();
+    document_.SetFemale(FemaleBtn->isChecked());
 }
 
 void TForm1::Newmakewildtype1Click() {
     if (!AskYesNo(this, "Chromosome Editor", "Make wildtype?"))
         return;
-    SetWildType(Organism, 1);
-    FemaleBtn->setChecked(true);
-    GenomeToLabels();
-    LabelsToGenome();
+    document_.MakeWildType();
 }
 
 void TForm1::Load1Click() {
@@ -279,6 +227,7 @@ void TForm1::Save1Click() {
         SaveFlyFile(this, "Save file", LabFolder(), SaveDialogFileName, "Saved files (*.fly)");
     if (path.isEmpty())
         return;
+    const CDrosophila& Organism = document_.Fly();
     try {
         SaveToFile(Organism, QFile::encodeName(path).toStdString());
     } catch (const CGeneralError& error) {
@@ -365,7 +314,7 @@ void TForm1::About1Click() {
 
 void TForm1::PanelInit() {
     CRsrcMgr::Instance().LoadAll(DataFolder("Models"), DataFolder("Skins"));
-    LabelsToGenome();
+    PreviewFly();
     const QString flyPath = arguments_.value(1);
     if (!flyPath.isEmpty())
         LoadFly(flyPath);

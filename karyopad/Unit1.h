@@ -4,7 +4,8 @@
 // every allele, male and female buttons, a 3D preview of the fly and commands to create, load
 // and save fly files.
 
-#include "fly/Drosophila.h"
+#include "AlleleLabel.h"
+#include "FlyDocument.h"
 
 #include <QColor>
 #include <QMainWindow>
@@ -27,14 +28,12 @@ public:
     // once the preview is ready.
     TForm1(const QString& programFolder, const QStringList& arguments, QWidget* parent = nullptr);
 
-    // Shows Organism on AlleleLabels.
-    void GenomeToLabels();
-    // Writes AlleleLabels back into Organism and shows the result in the preview.
-    void LabelsToGenome();
-    // Reads a fly file into Organism and shows it.
+    // The fly being edited; every view of the window shows it.
+    const CFlyDocument& Document() const { return document_; }
+    // Reads a fly file into the edited fly.
     void LoadFly(const QString& path);
 
-    void MBtn1Click(QLabel* label);
+    void MBtn1Click(TAlleleLabel* label);
     void CheckBox1MouseMove(QLabel* label);
     void Image1MouseMove();
     void MaleBtnClick();
@@ -50,11 +49,8 @@ public:
     // the command line.
     void PanelInit();
 
-    CDrosophila Organism;
-    // The second X of the last female shown, given back when a male is made female again.
-    CChromosome SpareX;
     // One label per homolog and locus: pair by pair, slot by slot, homolog 0 before homolog 1.
-    std::vector<QLabel*> AlleleLabels;
+    std::vector<TAlleleLabel*> AlleleLabels;
     bool FullScreen = false;
 
     QLabel* Image1;
@@ -85,6 +81,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Shows the edited fly in the preview.
+    void PreviewFly();
+    // Checks the sex button of the edited fly's sex.
+    void ShowSex();
     void CreateMenus();
     void CreateAlleleLabels();
     void AllowMaximising(bool allowed);
@@ -95,6 +95,8 @@ private:
     // A folder of the fly's parts, Models or Skins, in the Data folder beside the program's.
     QString DataFolder(const QString& name) const;
 
+    // The edited fly. The window owns it; its views only read it and follow its changes.
+    CFlyDocument document_;
     QString programFolder_;
     QStringList arguments_;
 };

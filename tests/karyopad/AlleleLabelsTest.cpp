@@ -70,9 +70,7 @@ private slots:
         QVERIFY(!form->MaleBtn->isChecked());
         QCOMPARE(form->StatusFileName->text(), "Untitled.fly");
         QCOMPARE(form->StatusHint->text(), "Click on alleles to switch between wild and mutated.");
-        QVERIFY(IsFemale(form->Organism));
-        QCOMPARE(form->Organism.GetPair(Chr3)->GetAllelePair(Locus_sr), "sr+/sr+");
-        QCOMPARE(form->Organism.GetPair(ChrX)->GetChr(Homolog1)->alleles[6], "-");
+        QCOMPARE(FlyText(form->Document().Fly()), WildFemaleFile);
     }
 
     void labelsSitInTheirColumnsAndRows() {
@@ -81,7 +79,8 @@ private slots:
             for (int slot = 0; slot < LociPerChromosome; ++slot)
                 if (GetMapPosition(pair, slot) >= 0)
                     for (const int homolog : {Homolog1, Homolog2}) {
-                        const QLabel* label = form->AlleleLabels[index++];
+                        const TAlleleLabel* label = form->AlleleLabels[index++];
+                        QVERIFY(label->Place() == (AllelePlace{pair, slot, homolog}));
                         QCOMPARE(label->pos(),
                                  QPoint(56 + 120 * pair + 40 * homolog, 85 + 30 * slot));
                         QCOMPARE(label->parentWidget(), form->centralWidget());
@@ -125,8 +124,7 @@ private slots:
         QFETCH(QString, mutant);
         QLabel* clicked = form->AlleleLabels[label];
         const auto allele = [&] {
-            return QString::fromStdString(
-                form->Organism.GetPair(pair)->GetChr(homolog)->alleles[locus]);
+            return QString::fromStdString(form->Document().Allele({pair, locus, homolog}));
         };
 
         QTest::mouseClick(clicked, Qt::LeftButton);
@@ -164,13 +162,15 @@ private slots:
 
     void emptyLabelIgnoresClicks() {
         form->MaleBtn->click();
-        QLabel* ySlot = form->AlleleLabels[RightW];
+        TAlleleLabel* ySlot = form->AlleleLabels[RightW];
         QCOMPARE(ySlot->text(), "");
+        const QByteArray male = FlyText(form->Document().Fly());
         form->MBtn1Click(ySlot);
         QTest::mouseClick(ySlot, Qt::LeftButton, {}, QPoint(0, 0));
         QCOMPARE(ySlot->text(), "");
-        QCOMPARE(form->Organism.GetPair(ChrX)->GetChr(Homolog2)->alleles[Locus_w], "-");
-        QVERIFY(!IsFemale(form->Organism));
+        QCOMPARE(FlyText(form->Document().Fly()), male);
+        QCOMPARE(form->Document().Allele({ChrX, Locus_w, Homolog2}), "-");
+        QVERIFY(!form->Document().IsFemale());
     }
 
     void hoverMarksLabelRed() {

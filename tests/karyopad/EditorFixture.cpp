@@ -2,9 +2,12 @@
 
 #include "phenotype/MicroscopeView.h"
 
+#include <QAction>
 #include <QFile>
 #include <QLabel>
 #include <QTest>
+#include <sstream>
+#include <utility>
 
 QMessageBox::StandardButton ScriptedDialogs::Message(QWidget*, QMessageBox::Icon,
                                                      const QString& caption, const QString& text,
@@ -52,6 +55,19 @@ QStringList LabelTexts(const TForm1& form) {
     for (const QLabel* label : form.AlleleLabels)
         texts << label->text();
     return texts;
+}
+
+QByteArray FlyText(const CDrosophila& fly) {
+    std::ostringstream text;
+    WriteFly(text, fly, '\n');
+    return QByteArray::fromStdString(text.str());
+}
+
+QString ProposedSaveName(TForm1& form, ScriptedDialogs& dialogs) {
+    const QString chosen = std::exchange(dialogs.fileName, QString());
+    form.Save1->trigger();
+    dialogs.fileName = chosen;
+    return dialogs.fileRequests.back().start;
 }
 
 QString WriteFile(const QString& path, const QByteArray& content) {

@@ -58,6 +58,12 @@ std::unique_ptr<TForm1> OpenEditor(ScriptedDialogs& dialogs,
 // The texts of the 40 allele labels in label order.
 QStringList LabelTexts(const TForm1& form);
 
+// The fly as its fly file reads: the sex and every place's allele.
+QByteArray FlyText(const CDrosophila& fly);
+
+// The file name the save dialog proposes next, asked by a save that is cancelled.
+QString ProposedSaveName(TForm1& form, ScriptedDialogs& dialogs);
+
 // Writes a text file; returns its path.
 QString WriteFile(const QString& path, const QByteArray& content);
 

@@ -97,7 +97,7 @@ private slots:
     void corruptFileIsReportedAndTheFlyKept() {
         QTest::mouseClick(form->AlleleLabels[2], Qt::LeftButton); // rb on the first X
         const QStringList shown = LabelTexts(*form);
-        const CDrosophila before = form->Organism;
+        const QByteArray before = FlyText(form->Document().Fly());
 
         dialogs.fileName = WriteFile(folder->filePath("corrupt.fly"), CorruptMaleFile);
         form->Load1->trigger();
@@ -109,14 +109,8 @@ private slots:
         QCOMPARE(LabelTexts(*form), shown);
         QVERIFY(form->FemaleBtn->isChecked());
         QCOMPARE(form->StatusFileName->text(), "Untitled.fly");
-        QCOMPARE(form->SaveDialogFileName, "Untitled.fly");
-        for (int pair = 0; pair < PairCount; ++pair)
-            for (const int homolog : {Homolog1, Homolog2}) {
-                const CChromosome& now = *form->Organism.GetPair(pair)->GetChr(homolog);
-                const CChromosome& then = *before.GetPair(pair)->GetChr(homolog);
-                QCOMPARE(now.alleles, then.alleles);
-                QCOMPARE(now.type, then.type);
-            }
+        QCOMPARE(ProposedSaveName(*form, dialogs), FliesFolder() + "/Untitled.fly");
+        QCOMPARE(FlyText(form->Document().Fly()), before);
 
         // So the next save writes the fly that is shown.
         dialogs.fileName = folder->filePath("after.fly");
@@ -132,7 +126,7 @@ private slots:
         QCOMPARE(LabelTexts(*form), shown);
         QVERIFY(form->FemaleBtn->isChecked());
         QCOMPARE(form->StatusFileName->text(), "Untitled.fly");
-        QCOMPARE(form->SaveDialogFileName, "Untitled.fly");
+        QCOMPARE(ProposedSaveName(*form, dialogs), FliesFolder() + "/Untitled.fly");
     }
 
     void saveAddsExtensionOnlyWithoutFullStop_data() {
@@ -166,7 +160,7 @@ private slots:
         QCOMPARE(QFile::exists(folder->filePath(chosen)), chosen == written);
         QVERIFY(ReadFile(path).startsWith("[F]\nw w+\nrb+ rb+\n"));
         QCOMPARE(form->StatusFileName->text(), path);
-        QCOMPARE(form->SaveDialogFileName, path);
+        QCOMPARE(ProposedSaveName(*form, dialogs), path);
 
         // The saved file loads back as the same fly.
         dialogs.fileName = path;
@@ -183,7 +177,7 @@ private slots:
         QCOMPARE(dialogs.boxes[0].caption, "Error");
         QCOMPARE(dialogs.boxes[0].text, "Could not write to file.");
         QCOMPARE(form->StatusFileName->text(), "Untitled.fly");
-        QCOMPARE(form->SaveDialogFileName, "Untitled.fly");
+        QCOMPARE(ProposedSaveName(*form, dialogs), FliesFolder() + "/Untitled.fly");
     }
 
     void cancelledSaveWritesNothing() {
@@ -209,7 +203,7 @@ private slots:
         QCOMPARE(form->AlleleLabels[0]->text(), "w");
         QCOMPARE(form->AlleleLabels[1]->text(), "");
         QCOMPARE(form->StatusFileName->text(), path);
-        QCOMPARE(form->SaveDialogFileName, path);
+        QCOMPARE(ProposedSaveName(*form, dialogs), path);
         QCOMPARE(form->Panel->Model()->eyeColor, WhiteEyes);
         QVERIFY(dialogs.boxes.empty());
     }

@@ -3,8 +3,10 @@
 
 #include "EditorFixture.h"
 
+#include <QAction>
 #include <QDir>
 #include <QLabel>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -27,7 +29,19 @@ private slots:
         QCOMPARE(dialogs.boxes.size(), 2u);
         QCOMPARE(dialogs.boxes[1].caption, "Error");
         QCOMPARE(form->AlleleLabels[0]->text(), "w");
-        QCOMPARE(form->Organism.GetPair(ChrX)->GetChr(Homolog1)->alleles[Locus_w], "w");
+        QCOMPARE(form->Document().Allele({ChrX, Locus_w, Homolog1}), "w");
+
+        // One report for each change, also for a command that changes sex and alleles at once.
+        dialogs.fileName = WriteFile(installation.filePath("male.fly"), WhiteVestigialMaleFile);
+        form->Load1->trigger();
+        QCOMPARE(dialogs.boxes.size(), 3u);
+        QCOMPARE(dialogs.boxes[2].caption, "Error");
+        QCOMPARE(FlyText(form->Document().Fly()), WhiteVestigialMaleFile);
+        QVERIFY(form->MaleBtn->isChecked());
+        form->New1->trigger();
+        QCOMPARE(dialogs.boxes.size(), 5u); // the question, then the report
+        QCOMPARE(dialogs.boxes[4].caption, "Error");
+        QVERIFY(form->FemaleBtn->isChecked());
         form.reset();
         SetDialogs(nullptr);
     }

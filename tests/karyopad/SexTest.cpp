@@ -22,7 +22,7 @@ QStringList SecondXLabels(const TForm1& form) {
 }
 
 const CChromosome& SecondX(const TForm1& form) {
-    return *form.Organism.GetPair(ChrX)->GetChr(Homolog2);
+    return *form.Document().Fly().GetPair(ChrX)->GetChr(Homolog2);
 }
 
 const QStringList WildX = {"w+", "rb+", "cv+", "t+", "f+", "B+"};
@@ -53,7 +53,7 @@ private slots:
         QTest::mouseClick(form->MaleBtn, Qt::LeftButton);
         QVERIFY(form->MaleBtn->isChecked());
         QCOMPARE(SecondXLabels(*form), EmptyY);
-        QVERIFY(!IsFemale(form->Organism));
+        QVERIFY(!form->Document().IsFemale());
         QCOMPARE(SecondX(*form).type, YChromosome);
         QCOMPARE(SecondX(*form).alleles, std::vector<std::string>(LociPerChromosome, "-"));
         QCOMPARE(form->Panel->Model()->sex, Male);
@@ -62,7 +62,7 @@ private slots:
         QTest::mouseClick(form->FemaleBtn, Qt::LeftButton);
         QVERIFY(form->FemaleBtn->isChecked());
         QCOMPARE(SecondXLabels(*form), secondX);
-        QVERIFY(IsFemale(form->Organism));
+        QVERIFY(form->Document().IsFemale());
         QCOMPARE(SecondX(*form).type, XChromosome);
         QCOMPARE(form->Panel->Model()->sex, Female);
     }
@@ -92,9 +92,10 @@ private slots:
 
         QTest::mouseClick(form->FemaleBtn, Qt::LeftButton);
         QCOMPARE(SecondXLabels(*form), QStringList({"w+", "rb", "cv+", "t+", "f+", "B+"}));
-        QCOMPARE(form->Organism.GetPair(ChrX)->GetAllelePair(Locus_w), "w+/w");
-        QCOMPARE(form->Organism.GetPair(Chr2)->GetAllelePair(Locus_vg), "vg/vg");
-        QVERIFY(IsFemale(form->Organism));
+        const CDrosophila& fly = form->Document().Fly();
+        QCOMPARE(fly.GetPair(ChrX)->GetAllelePair(Locus_w), "w+/w");
+        QCOMPARE(fly.GetPair(Chr2)->GetAllelePair(Locus_vg), "vg/vg");
+        QVERIFY(IsFemale(fly));
         QVERIFY(dialogs.boxes.empty());
     }
 
@@ -118,14 +119,16 @@ private slots:
         QCOMPARE(dialogs.boxes[0].caption, "Chromosome Editor");
         QCOMPARE(dialogs.boxes[0].text, "Make wildtype?");
         QCOMPARE(form->FemaleBtn->isChecked(), wildType);
-        QCOMPARE(IsFemale(form->Organism), wildType);
+        QCOMPARE(form->Document().IsFemale(), wildType);
+        if (wildType)
+            QCOMPARE(FlyText(form->Document().Fly()), WildFemaleFile);
         QCOMPARE(form->AlleleLabels[0]->text(), wildType ? "w+" : "w");
         QCOMPARE(SecondXLabels(*form), wildType ? WildX : EmptyY);
         if (!wildType)
             QCOMPARE(LabelTexts(*form), loaded);
         // The file name stays either way.
         QCOMPARE(form->StatusFileName->text(), dialogs.fileName);
-        QCOMPARE(form->SaveDialogFileName, dialogs.fileName);
+        QCOMPARE(ProposedSaveName(*form, dialogs), dialogs.fileName);
     }
 
     void editedMaleLoadsInTheLaboratoryUnchanged() {
@@ -145,7 +148,7 @@ private slots:
         int places = 0;
         for (int pair = 0; pair < PairCount; ++pair)
             for (const int homolog : {Homolog1, Homolog2}) {
-                const CChromosome& edited = *form->Organism.GetPair(pair)->GetChr(homolog);
+                const CChromosome& edited = *form->Document().Fly().GetPair(pair)->GetChr(homolog);
                 const CChromosome& read = *loaded.GetPair(pair)->GetChr(homolog);
                 QCOMPARE(read.alleles, edited.alleles);
                 places += read.count();
