@@ -107,6 +107,8 @@ QString RoleText(const ThreePointCross& cross, CrossoverRole role) {
         return QStringLiteral("Single crossover between %1 and %2").arg(name(1), name(2));
     case CrossoverRole::DoubleCrossover:
         return QStringLiteral("Double crossover");
+    case CrossoverRole::Unknown:
+        return QStringLiteral("Cannot tell");
     }
     return {};
 }
