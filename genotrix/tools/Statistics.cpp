@@ -252,7 +252,7 @@ ThreePointCross AnalyseThreePointCross(const std::vector<std::pair<std::string, 
             pairName(byCount[0]) + ") are about equally large, but here they differ by far more "
             "than chance allows (chi-square " + chiSquare.str() + " with " +
             std::to_string(result.reciprocalFreedom) + " d.f., " + PText(result.reciprocalP) +
-            "). The order and the distances below are not a genetic map.");
+            "). The order and the distances found are not a genetic map.");
     }
 
     const auto missingClasses = [&] {

@@ -118,7 +118,7 @@ void Tutorial3Test::theTutorialWorksWithTheShippedFlies() {
         classes.item(row, TTestGenerationForm::RatioColumn)->setText(parts[symbols]);
     }
     QCOMPARE(test->PValue->text(), QString("< 0.001"));
-    QCOMPARE(test->Verdict->text(), QString("The deviation is significant at the 5 % level."));
+    QCOMPARE(test->Verdict->text(), QString("The deviation is significant at the 5\u00a0% level."));
 
     test->ToCalculator->click();
     TChiSquareForm* calculator = OnlyWindow<TChiSquareForm>(lab.main);
