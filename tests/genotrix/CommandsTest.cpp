@@ -176,6 +176,17 @@ void CommandsTest::testGenerationTakesTheSelectedGenerationsClasses() {
     TExperimentForm* experiment = lab.Open();
     QVERIFY(experiment);
     QVERIFY(lab.main.TestGen->isEnabled());
+    // Removing the selected generation leaves none selected: nothing to test.
+    AnswerNewGeneration(10, Icons, "Spare");
+    lab.main.NewGen->trigger();
+    experiment->GenerationClick(experiment->Generations.back().get());
+    QVERIFY(lab.main.TestGen->isEnabled());
+    lab.sandbox.fake.answers = {QMessageBox::Yes};
+    lab.main.RemoveGen->trigger();
+    QCOMPARE(experiment->Generations.size(), std::size_t(1));
+    QVERIFY(!lab.main.TestGen->isEnabled());
+    experiment->GenerationClick(experiment->Generations.front().get());
+    QVERIFY(lab.main.TestGen->isEnabled());
     AnswerNewGeneration(300, Table, "F1");
     lab.main.NewGen->trigger();
     QCOMPARE(experiment->Generations.size(), std::size_t(2));

@@ -74,8 +74,8 @@ void Tutorial3Test::theTutorialWorksWithTheShippedFlies() {
     TMapGenesForm* mapping = OnlyWindow<TMapGenesForm>(lab.main);
     QVERIFY(mapping);
     QCOMPARE(mapping->Generation->currentText(), QString("Testcross"));
-    QCOMPARE(mapping->Loci[0]->currentText(), QString("pr"));
-    QCOMPARE(mapping->Loci[1]->currentText(), QString("b"));
+    QCOMPARE(mapping->Loci[0]->currentText(), QString("b"));
+    QCOMPARE(mapping->Loci[1]->currentText(), QString("pr"));
     QCOMPARE(mapping->Loci[2]->currentText(), QString("vg"));
     QVERIFY(mapping->Cross());
     const ThreePointCross& cross = *mapping->Cross();
@@ -104,12 +104,20 @@ void Tutorial3Test::theTutorialWorksWithTheShippedFlies() {
     QCOMPARE(classes.item(0, TTestGenerationForm::PhenotypeColumn)->text(), QString("Wild"));
     QCOMPARE(classes.item(1, TTestGenerationForm::PhenotypeColumn)->text(), QString("pr, b, vg"));
 
+    // 3:1 claims the whole F2, whose recombinant classes it cannot hold: no verdict. Typed
+    // for the two parental classes alone, it tests them.
     const int threeToOne = test->CommonRatio->findText("3:1");
     test->CommonRatio->setCurrentIndex(threeToOne);
     test->CommonRatioChange(threeToOne);
+    QVERIFY(test->PValue->text().isEmpty());
+    QVERIFY(test->Verdict->text().isEmpty());
+    QVERIFY(test->Warning->text().startsWith("The ratio 3:1 has 2 parts, but "));
+    classes.item(0, TTestGenerationForm::RatioColumn)->setText("3");
+    QCOMPARE(test->CommonRatio->currentIndex(), 0);
     QCOMPARE(test->Freedom->text(), QString("1"));
     QVERIFY(!test->PValue->text().isEmpty());
     QVERIFY(!test->Verdict->text().isEmpty());
+    QVERIFY(test->Warning->text().isEmpty());
 
     for (int row = 0; row < classes.rowCount(); ++row) {
         const QString name = classes.item(row, TTestGenerationForm::PhenotypeColumn)->text();
