@@ -16,3 +16,9 @@ QScrollArea* ScrollingContent(QWidget* content);
 // as that area allows, with the contents scrolling. Then centres the window, frame included, in
 // that area.
 void OpenFitted(QWidget* window, QScrollArea* area, int width);
+
+class QColor;
+class QPalette;
+
+// The red of warnings, light enough to read on a dark window.
+QColor WarningColour(const QPalette& palette);

@@ -55,6 +55,8 @@ QSize TLocusMap::sizeHint() const {
 
 void TLocusMap::SetCross(const std::optional<ThreePointCross>& shown) {
     cross = shown && shown->undetermined.empty() ? shown : std::nullopt;
+    // Without loci to draw the map takes no room.
+    setVisible(cross.has_value());
     update();
 }
 
@@ -209,7 +211,8 @@ TMapGenesForm::TMapGenesForm(std::vector<GenerationCounts> shown, int current, Q
     Result->setTextFormat(Qt::RichText);
     Warnings = new QLabel;
     Warnings->setWordWrap(true);
-    Warnings->setStyleSheet(QStringLiteral("color: #b00000;"));
+    Warnings->setStyleSheet(
+        QStringLiteral("color: %1;").arg(WarningColour(palette()).name()));
     Map = new TLocusMap;
     Map->setAccessibleName(tr("Map"));
 
@@ -258,7 +261,7 @@ TMapGenesForm::TMapGenesForm(std::vector<GenerationCounts> shown, int current, Q
         current >= 0 && current < Generation->count() ? current : Generation->count() - 1);
     GenerationChange(Generation->currentIndex());
 
-    OpenFitted(this, Area, 72 * fontMetrics().averageCharWidth());
+    OpenFitted(this, Area, 90 * fontMetrics().averageCharWidth());
 }
 
 void TMapGenesForm::GenerationChange(int index) {
@@ -302,6 +305,7 @@ void TMapGenesForm::Analyse() {
     cross.reset();
     Classes->setRowCount(0);
     Warnings->clear();
+    Warnings->hide();
     const int index = Generation->currentIndex();
     try {
         if (index < 0)
@@ -316,8 +320,9 @@ void TMapGenesForm::Analyse() {
                                     : "This generation has no females.");
         cross = AnalyseThreePointCross(chosen, loci);
     } catch (const CGeneralError& error) {
-        Result->setText(QStringLiteral("<span style=\"color:#b00000\">%1</span>")
-                            .arg(QString::fromStdString(error.message).toHtmlEscaped()));
+        Result->setText(QStringLiteral("<span style=\"color:%1\">%2</span>")
+                            .arg(WarningColour(palette()).name(),
+                                 QString::fromStdString(error.message).toHtmlEscaped()));
         Map->SetCross(std::nullopt);
         return;
     }
@@ -350,10 +355,14 @@ void TMapGenesForm::Analyse() {
         for (QString& warning : warnings)
             warning.prepend(QStringLiteral("\u2022 "));
     Warnings->setText(warnings.join('\n'));
+    Warnings->setVisible(!warnings.isEmpty());
 
     if (!cross->undetermined.empty()) {
-        Result->setText(tr("<b>Order:</b> cannot be determined<br>%1")
-                            .arg(QString::fromStdString(cross->undetermined).toHtmlEscaped()));
+        QString reason = QString::fromStdString(cross->undetermined);
+        const QString opening = QStringLiteral("The order cannot be determined: ");
+        if (reason.startsWith(opening))
+            reason.remove(0, opening.size());
+        Result->setText(tr("<b>Order:</b> cannot be determined: %1").arg(reason.toHtmlEscaped()));
         Map->SetCross(std::nullopt);
         return;
     }

@@ -127,7 +127,8 @@ TTestGenerationForm::TTestGenerationForm(const QString& generationName,
     Verdict->setFont(bold);
     Warning = new QLabel;
     Warning->setWordWrap(true);
-    Warning->setStyleSheet(QStringLiteral("color: #b00000;"));
+    Warning->setStyleSheet(
+        QStringLiteral("color: %1;").arg(WarningColour(palette()).name()));
 
     auto* results = new QFormLayout;
     results->setRowWrapPolicy(QFormLayout::WrapLongRows);
@@ -188,14 +189,14 @@ TTestGenerationForm::TTestGenerationForm(const QString& generationName,
 
     FitTableHeight();
     Calculate();
-    // Wide enough for the table's columns and about seventy characters of text.
+    // Wide enough for the table's columns and about eighty characters of text.
     int tableWidth = 2 * Classes->frameWidth();
     Classes->resizeColumnsToContents();
     for (int i = 0; i < Classes->columnCount(); ++i)
         tableWidth += std::max(Classes->columnWidth(i),
                                Classes->horizontalHeader()->sectionSizeHint(i)) +
                       fontMetrics().averageCharWidth();
-    OpenFitted(this, Area, std::max(tableWidth, 70 * fontMetrics().averageCharWidth()));
+    OpenFitted(this, Area, std::max(tableWidth, 80 * fontMetrics().averageCharWidth()));
 }
 
 void TTestGenerationForm::FitTableHeight() {
@@ -209,8 +210,11 @@ void TTestGenerationForm::FitTableHeight() {
 }
 
 void TTestGenerationForm::CommonRatioChange(int index) {
-    if (index <= 0)
+    // "(pick one)" keeps the parts, now as the student's own.
+    if (index <= 0) {
+        Calculate();
         return;
+    }
     const QList<double> parts = RatioParts(CommonRatios()[index - 1]);
     {
         const QSignalBlocker blocker(Classes);
@@ -270,6 +274,11 @@ QString TTestGenerationForm::RatioMismatch() const {
             .arg(parts + left.size())
             .arg(QLocale().createSeparatedList(left));
     return {};
+}
+
+void TTestGenerationForm::ShowWarnings(const QStringList& warnings) {
+    Warning->setText(warnings.join('\n'));
+    Warning->setVisible(!warnings.isEmpty());
 }
 
 void TTestGenerationForm::ClearResults() {
@@ -340,7 +349,7 @@ void TTestGenerationForm::Calculate() {
         testable = false;
     }
     if (!testable || rows.empty()) {
-        Warning->setText(warnings.join('\n'));
+        ShowWarnings(warnings);
         return;
     }
 
@@ -372,7 +381,7 @@ void TTestGenerationForm::Calculate() {
     } catch (const CGeneralError&) {
         warnings << tr("These parts give no chi-square sum that can be worked out. Type parts "
                        "closer to each other.");
-        Warning->setText(warnings.join('\n'));
+        ShowWarnings(warnings);
         return;
     }
 
@@ -393,7 +402,7 @@ void TTestGenerationForm::Calculate() {
     if (smallExpected)
         warnings << tr("An expected count is below 5: the chi-square test is unreliable there. "
                        "Merge small classes or breed more flies.");
-    Warning->setText(warnings.join('\n'));
+    ShowWarnings(warnings);
 }
 
 void TTestGenerationForm::ToCalculatorClick() {

@@ -54,7 +54,8 @@ public:
     static const QStringList& CommonRatios();
 
     // Gives the largest part of the picked ratio to the largest class, and so on. While the
-    // ratio's parts and the classes holding flies differ in number, there is no result.
+    // ratio's parts and the classes holding flies differ in number, there is no result. Item 0,
+    // "(pick one)", keeps the parts as the student's own.
     void CommonRatioChange(int index);
     // Adds a class that the generation does not show (0 observed), named by the student, so that
     // a ratio can predict flies where there are none.
@@ -67,6 +68,8 @@ public:
 
 private:
     void ClearResults();
+    // One line per warning; the line takes no room while there is none.
+    void ShowWarnings(const QStringList& warnings);
     // Shows all rows up to a dozen, then scrolls; the rest of the window follows below.
     void FitTableHeight();
     // Why the picked common ratio does not fit the classes; empty when it does.

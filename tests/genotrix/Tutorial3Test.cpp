@@ -104,16 +104,16 @@ void Tutorial3Test::theTutorialWorksWithTheShippedFlies() {
     QCOMPARE(classes.item(0, TTestGenerationForm::PhenotypeColumn)->text(), QString("Wild"));
     QCOMPARE(classes.item(1, TTestGenerationForm::PhenotypeColumn)->text(), QString("pr, b, vg"));
 
-    // 3:1 claims the whole F2, whose recombinant classes it cannot hold: no verdict. Typed
-    // for the two parental classes alone, it tests them.
+    // 3:1 claims the whole F2, whose recombinant classes it cannot hold: no verdict. Let go of
+    // as the student's own parts, it tests the two parental classes alone.
     const int threeToOne = test->CommonRatio->findText("3:1");
     test->CommonRatio->setCurrentIndex(threeToOne);
     test->CommonRatioChange(threeToOne);
     QVERIFY(test->PValue->text().isEmpty());
     QVERIFY(test->Verdict->text().isEmpty());
     QVERIFY(test->Warning->text().startsWith("The ratio 3:1 has 2 parts, but "));
-    classes.item(0, TTestGenerationForm::RatioColumn)->setText("3");
-    QCOMPARE(test->CommonRatio->currentIndex(), 0);
+    test->CommonRatio->setCurrentIndex(0);
+    test->CommonRatioChange(0);
     QCOMPARE(test->Freedom->text(), QString("1"));
     QVERIFY(!test->PValue->text().isEmpty());
     QVERIFY(!test->Verdict->text().isEmpty());

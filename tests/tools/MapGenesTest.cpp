@@ -184,13 +184,13 @@ private slots:
         QTest::newRow("only the parental classes")
             << PhenotypeCounts{{"Wild", 50}, {"pr, b, vg", 48}} << QStringList{"b", "pr", "vg"}
             << int(TMapGenesForm::BothSexes) << QStringList()
-            << "The order cannot be determined: only the parental classes, Wild and pr, b, vg, "
-               "hold flies."
+            << "<b>Order:</b> cannot be determined: only the parental classes, Wild and pr, b, "
+               "vg, hold flies."
             << QStringList{"Classes without flies"} << 0;
         QTest::newRow("double crossovers tied with empty single crossovers")
             << PhenotypeCounts{{"Wild", 100}, {"pr, b, vg", 100}, {"vg", 20}, {"pr, b", 20}}
             << QStringList{"b", "pr", "vg"} << int(TMapGenesForm::BothSexes) << QStringList()
-            << "The order cannot be determined: the rarest pair of classes (the double "
+            << "<b>Order:</b> cannot be determined: the rarest pair of classes (the double "
                "crossovers) shows which locus lies in the middle, but 2 pairs are equally rare"
             << QStringList{"Classes without flies"} << 0;
         QTest::newRow("one interval not linked")
@@ -248,6 +248,7 @@ private slots:
         }
         QCOMPARE(bars, barsDrawn);
         QCOMPARE(form.Map->TickPositions().empty(), barsDrawn == 0);
+        QCOMPARE(form.Map->isVisible(), barsDrawn > 0);
         QCOMPARE(dialogs.messages, QStringList());
     }
 

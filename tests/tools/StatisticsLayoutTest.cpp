@@ -8,9 +8,12 @@
 #include "RecordingDialogs.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLabel>
 #include <QLayout>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableWidget>
 #include <QtTest>
@@ -41,15 +44,21 @@ QString Describe(const QWidget* widget) {
     return QString("%1 \"%2\"").arg(widget->metaObject()->className(), text);
 }
 
+// The part of a widget that shows, in the window's coordinates: scrolled contents are clipped
+// by their viewport.
+QRect Shown(QWidget& window, const QWidget* widget) {
+    return widget->visibleRegion().boundingRect().translated(widget->mapTo(&window, QPoint(0, 0)));
+}
+
 void CheckLayout(QWidget& window) {
     const QList<QWidget*> placed = PlacedWidgets(window);
     QVERIFY(placed.size() > 10);
     for (int i = 0; i < placed.size(); ++i) {
-        const QRect first(placed[i]->mapTo(&window, QPoint(0, 0)), placed[i]->size());
+        const QRect first = Shown(window, placed[i]);
         for (int j = i + 1; j < placed.size(); ++j) {
             if (Related(placed[i], placed[j]))
                 continue;
-            const QRect second(placed[j]->mapTo(&window, QPoint(0, 0)), placed[j]->size());
+            const QRect second = Shown(window, placed[j]);
             QVERIFY2(!first.intersects(second),
                      qPrintable(Describe(placed[i]) + " overlaps " + Describe(placed[j])));
         }
@@ -124,6 +133,19 @@ private slots:
             form.Classes->item(row, TTestGenerationForm::RatioColumn)->setText("1");
         QVERIFY(!form.Verdict->text().isEmpty());
         QApplication::processEvents();
+        CheckLayout(form);
+    }
+
+    // Where the screen has room, the window opens at the size of its contents: nothing scrolls.
+    void OpensAtTheSizeOfItsContents() {
+        TTestGenerationForm form("F2", {{"Wild", 315}, {"b", 108}, {"vg", 101}, {"b, vg", 32}});
+        form.CommonRatio->setCurrentIndex(form.CommonRatio->findText("9:3:3:1"));
+        form.CommonRatioChange(form.CommonRatio->currentIndex());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const auto* area = form.findChild<QScrollArea*>();
+        QVERIFY(!area->verticalScrollBar()->isVisible());
+        QVERIFY(area->widget()->height() - area->widget()->heightForWidth(area->width()) < 8);
         CheckLayout(form);
     }
 
