@@ -376,8 +376,7 @@ TExperimentForm* TMainForm::AddExperimentWindow(std::unique_ptr<Experiment> mode
     window->setWidget(experiment);
     window->resize(window->sizeHint());
     connect(experiment, &TExperimentForm::Closing, this, &TMainForm::ExperimentClosing);
-    connect(experiment, &TExperimentForm::SelectionChanged, this,
-            &TMainForm::UpdateTestGenEnabled);
+    connect(experiment, &TExperimentForm::SelectionChanged, this, &TMainForm::UpdateTestGenEnabled);
     connect(experiment, &TExperimentForm::Saved, this,
             [this, experiment] { RememberRecent(experiment->SavedPath); });
     window->setWindowIcon(pictures::ProgramIcon());

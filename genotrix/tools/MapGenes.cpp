@@ -69,16 +69,18 @@ std::vector<int> TLocusMap::TickPositions() const {
     // Neighbouring loci stay far enough apart for their names and the text between them.
     int gap = 0;
     for (int i = 0; i < 2; ++i)
-        gap = std::max(gap, metrics.horizontalAdvance(
-                                Number(cross->distanceCM[i], 1) + QStringLiteral(" cM  ")));
+        gap = std::max(gap, metrics.horizontalAdvance(Number(cross->distanceCM[i], 1) +
+                                                      QStringLiteral(" cM  ")));
     gap = std::max(gap, metrics.horizontalAdvance(TLocusMap::tr("not linked") + "  "));
     int middle;
     if (cross->unlinked[0] != cross->unlinked[1])
         // One linked pair: it keeps its distance short of the unlinked gap.
-        middle = cross->unlinked[0] ? right - (right - left) * 2 / 5 : left + (right - left) * 2 / 5;
+        middle =
+            cross->unlinked[0] ? right - (right - left) * 2 / 5 : left + (right - left) * 2 / 5;
     else if (!cross->unlinked[0] && cross->distanceCM[0] + cross->distanceCM[1] > 0)
-        middle = left + static_cast<int>(std::lround((right - left) * cross->distanceCM[0] /
-                                                     (cross->distanceCM[0] + cross->distanceCM[1])));
+        middle =
+            left + static_cast<int>(std::lround((right - left) * cross->distanceCM[0] /
+                                                (cross->distanceCM[0] + cross->distanceCM[1])));
     else
         middle = (left + right) / 2;
     middle = std::clamp(middle, std::min(left + gap, (left + right) / 2),
@@ -211,24 +213,23 @@ TMapGenesForm::TMapGenesForm(std::vector<GenerationCounts> shown, int current, Q
     Result->setTextFormat(Qt::RichText);
     Warnings = new QLabel;
     Warnings->setWordWrap(true);
-    Warnings->setStyleSheet(
-        QStringLiteral("color: %1;").arg(WarningColour(palette()).name()));
+    Warnings->setStyleSheet(QStringLiteral("color: %1;").arg(WarningColour(palette()).name()));
     Map = new TLocusMap;
     Map->setAccessibleName(tr("Map"));
 
-    Explanation = new QLabel(tr(
-        "<b>How it works.</b> In a testcross each offspring shows which alleles its mother's "
-        "egg carried. The two largest classes are <i>parental</i>: the mother's chromosomes "
-        "unchanged. The two smallest need a crossover on each side of the middle gene, so they "
-        "are the <i>double crossovers</i>: compared with the parental classes only the middle "
-        "gene has changed partners, and that is how the rarest classes reveal the order. "
-        "The other classes are single crossovers in one interval. The two classes of each pair "
-        "arise equally often, so pairs of very different sizes show that the cross is no "
-        "testcross. The recombination frequency of an interval is (its single crossovers + the "
-        "double crossovers) / all flies; 1 % recombination is 1 centimorgan (cM). If crossovers "
-        "in the two intervals were independent, double crossovers would make up the product of "
-        "the two frequencies; <i>coincidence</i> = observed / expected double crossovers, and "
-        "<i>interference</i> = 1 - coincidence: how much one crossover keeps another away."));
+    Explanation = new QLabel(
+        tr("<b>How it works.</b> In a testcross each offspring shows which alleles its mother's "
+           "egg carried. The two largest classes are <i>parental</i>: the mother's chromosomes "
+           "unchanged. The two smallest need a crossover on each side of the middle gene, so they "
+           "are the <i>double crossovers</i>: compared with the parental classes only the middle "
+           "gene has changed partners, and that is how the rarest classes reveal the order. "
+           "The other classes are single crossovers in one interval. The two classes of each pair "
+           "arise equally often, so pairs of very different sizes show that the cross is no "
+           "testcross. The recombination frequency of an interval is (its single crossovers + the "
+           "double crossovers) / all flies; 1 % recombination is 1 centimorgan (cM). If crossovers "
+           "in the two intervals were independent, double crossovers would make up the product of "
+           "the two frequencies; <i>coincidence</i> = observed / expected double crossovers, and "
+           "<i>interference</i> = 1 - coincidence: how much one crossover keeps another away."));
     Explanation->setWordWrap(true);
     Explanation->setTextFormat(Qt::RichText);
 

@@ -249,9 +249,11 @@ ThreePointCross AnalyseThreePointCross(const std::vector<std::pair<std::string, 
         result.warnings.push_back(
             "These flies do not look like the offspring of a testcross: there the two classes of "
             "each pair (such as " +
-            pairName(byCount[0]) + ") are about equally large, but here they differ by far more "
-            "than chance allows (chi-square " + chiSquare.str() + " with " +
-            std::to_string(result.reciprocalFreedom) + " d.f., " + PText(result.reciprocalP) +
+            pairName(byCount[0]) +
+            ") are about equally large, but here they differ by far more "
+            "than chance allows (chi-square " +
+            chiSquare.str() + " with " + std::to_string(result.reciprocalFreedom) + " d.f., " +
+            PText(result.reciprocalP) +
             "). The order and the distances found are not a genetic map.");
     }
 
@@ -275,11 +277,10 @@ ThreePointCross AnalyseThreePointCross(const std::vector<std::pair<std::string, 
     const bool doublesClear = pairCounts[byCount[3]] < pairCounts[byCount[2]];
     if (!parentalClear || !doublesClear) {
         if (!parentalClear) {
-            result.undetermined =
-                "The order cannot be determined: the pairs of classes " + pairName(byCount[0]) +
-                " and " + pairName(byCount[1]) + " are equally large (" +
-                std::to_string(pairCounts[byCount[0]]) +
-                " flies each), so neither can be called parental.";
+            result.undetermined = "The order cannot be determined: the pairs of classes " +
+                                  pairName(byCount[0]) + " and " + pairName(byCount[1]) +
+                                  " are equally large (" + std::to_string(pairCounts[byCount[0]]) +
+                                  " flies each), so neither can be called parental.";
         } else if (pairCounts[byCount[1]] == 0) {
             result.undetermined =
                 "The order cannot be determined: only the parental classes, " +
@@ -298,8 +299,7 @@ ThreePointCross AnalyseThreePointCross(const std::vector<std::pair<std::string, 
                 "The order cannot be determined: the rarest pair of classes (the double "
                 "crossovers) shows which locus lies in the middle, but " +
                 std::to_string(tiedPairs) + " pairs are equally rare (" + tied + ": " +
-                std::to_string(pairCounts[byCount[3]]) +
-                " flies each). Breed more offspring.";
+                std::to_string(pairCounts[byCount[3]]) + " flies each). Breed more offspring.";
         }
         for (int i = 0; i < 3; ++i)
             result.order[i] = loci[i];
@@ -391,9 +391,8 @@ ThreePointCross AnalyseThreePointCross(const std::vector<std::pair<std::string, 
         expected.precision(1);
         expected << std::fixed << result.expectedDoubles;
         result.warnings.push_back(
-            "Coincidence and interference rest on only " +
-            std::to_string(result.observedDoubles) + " double crossover" +
-            (result.observedDoubles == 1 ? "" : "s") + " (" + expected.str() +
+            "Coincidence and interference rest on only " + std::to_string(result.observedDoubles) +
+            " double crossover" + (result.observedDoubles == 1 ? "" : "s") + " (" + expected.str() +
             " expected): with so few, chance alone moves them a lot. Breed more offspring for "
             "a reliable value.");
     }
@@ -415,10 +414,10 @@ ThreePointCross AnalyseThreePointCross(const std::vector<std::pair<std::string, 
     const long long rarest = pairCounts[byCount[3]];
     const long long nextRarest = pairCounts[byCount[2]];
     if (nextRarest - rarest <= 2.0 * std::sqrt(double(rarest + nextRarest)))
-        result.warnings.push_back(
-            "The double crossovers (" + pairName(byCount[3]) +
-            ") are not clearly rarer than the next pair (" + pairName(byCount[2]) +
-            "), so the order found may be wrong. Breed more offspring.");
+        result.warnings.push_back("The double crossovers (" + pairName(byCount[3]) +
+                                  ") are not clearly rarer than the next pair (" +
+                                  pairName(byCount[2]) +
+                                  "), so the order found may be wrong. Breed more offspring.");
 
     // Recombination that a fair coin could give as often is no evidence of linkage.
     for (int interval = 0; interval < 2; ++interval) {
@@ -451,7 +450,8 @@ std::vector<std::string> InMapOrder(std::vector<std::string> symbols) {
                     return std::pair(pair, MapPositions[pair][slot]);
         return std::pair(PairCount, 0.0f);
     };
-    std::stable_sort(symbols.begin(), symbols.end(),
-                     [&](const std::string& a, const std::string& b) { return place(a) < place(b); });
+    std::stable_sort(
+        symbols.begin(), symbols.end(),
+        [&](const std::string& a, const std::string& b) { return place(a) < place(b); });
     return symbols;
 }

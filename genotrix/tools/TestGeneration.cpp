@@ -51,7 +51,8 @@ QTableWidgetItem* FixedItem(const QString& text, Qt::Alignment alignment = Qt::A
 QTableWidgetItem* PartItem() {
     auto* part = new QTableWidgetItem;
     part->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    part->setToolTip(TTestGenerationForm::tr("This class's part of the ratio; empty leaves it out"));
+    part->setToolTip(
+        TTestGenerationForm::tr("This class's part of the ratio; empty leaves it out"));
     return part;
 }
 
@@ -127,8 +128,7 @@ TTestGenerationForm::TTestGenerationForm(const QString& generationName,
     Verdict->setFont(bold);
     Warning = new QLabel;
     Warning->setWordWrap(true);
-    Warning->setStyleSheet(
-        QStringLiteral("color: %1;").arg(WarningColour(palette()).name()));
+    Warning->setStyleSheet(QStringLiteral("color: %1;").arg(WarningColour(palette()).name()));
 
     auto* results = new QFormLayout;
     results->setRowWrapPolicy(QFormLayout::WrapLongRows);
@@ -137,11 +137,11 @@ TTestGenerationForm::TTestGenerationForm(const QString& generationName,
     results->addRow(tr("Critical value for 95%:"), Crit);
     results->addRow(tr("P-value:"), PValue);
 
-    Explanation = new QLabel(tr(
-        "Expected = the total of the classes tested, shared out by the ratio. Each class adds "
-        "(O - E)\u00b2 / E to the chi-square sum; the degrees of freedom are the classes tested "
-        "minus one. The p-value is the chance of a deviation at least this large if the ratio "
-        "is true: below 0.05 the deviation is called significant, and the ratio is rejected."));
+    Explanation = new QLabel(
+        tr("Expected = the total of the classes tested, shared out by the ratio. Each class adds "
+           "(O - E)\u00b2 / E to the chi-square sum; the degrees of freedom are the classes tested "
+           "minus one. The p-value is the chance of a deviation at least this large if the ratio "
+           "is true: below 0.05 the deviation is called significant, and the ratio is rejected."));
     Explanation->setWordWrap(true);
     Explanation->setForegroundRole(QPalette::PlaceholderText);
 
@@ -193,9 +193,9 @@ TTestGenerationForm::TTestGenerationForm(const QString& generationName,
     int tableWidth = 2 * Classes->frameWidth();
     Classes->resizeColumnsToContents();
     for (int i = 0; i < Classes->columnCount(); ++i)
-        tableWidth += std::max(Classes->columnWidth(i),
-                               Classes->horizontalHeader()->sectionSizeHint(i)) +
-                      fontMetrics().averageCharWidth();
+        tableWidth +=
+            std::max(Classes->columnWidth(i), Classes->horizontalHeader()->sectionSizeHint(i)) +
+            fontMetrics().averageCharWidth();
     OpenFitted(this, Area, std::max(tableWidth, 80 * fontMetrics().averageCharWidth()));
 }
 
@@ -204,9 +204,8 @@ void TTestGenerationForm::FitTableHeight() {
     Classes->setFixedHeight(Classes->horizontalHeader()->sizeHint().height() +
                             rows * Classes->verticalHeader()->defaultSectionSize() +
                             2 * Classes->frameWidth());
-    Classes->setVerticalScrollBarPolicy(Classes->rowCount() > TableRowsShown
-                                            ? Qt::ScrollBarAlwaysOn
-                                            : Qt::ScrollBarAlwaysOff);
+    Classes->setVerticalScrollBarPolicy(
+        Classes->rowCount() > TableRowsShown ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
 }
 
 void TTestGenerationForm::CommonRatioChange(int index) {
@@ -335,8 +334,9 @@ void TTestGenerationForm::Calculate() {
         if (*largest / *smallest > WidestSpread) {
             warnings << tr("The parts %1 and %2 are too far apart: the largest part may be at "
                            "most a million times the smallest.")
-                            .arg(Classes->item(rows[largest - parts.begin()], RatioColumn)->text(),
-                                 Classes->item(rows[smallest - parts.begin()], RatioColumn)->text());
+                            .arg(
+                                Classes->item(rows[largest - parts.begin()], RatioColumn)->text(),
+                                Classes->item(rows[smallest - parts.begin()], RatioColumn)->text());
             testable = false;
         }
     }
@@ -409,7 +409,8 @@ void TTestGenerationForm::ToCalculatorClick() {
     if (tested.empty())
         return;
     if (tested.size() > CalculatorRows) {
-        ShowMessage(this, tr("Warning"), tr("The chi-square calculator takes at most nine classes."));
+        ShowMessage(this, tr("Warning"),
+                    tr("The chi-square calculator takes at most nine classes."));
         return;
     }
     TChiSquareForm* calculator = ShowChiSquareCalculator(parentWidget());

@@ -45,7 +45,8 @@ public:
     QLineEdit* Crit;
     QLineEdit* PValue;
     QLabel* Verdict;
-    QLabel* Warning; // red; every reason why there is no result or why it is unreliable, a line each
+    QLabel*
+        Warning; // red; every reason why there is no result or why it is unreliable, a line each
     QLabel* Explanation;
     QPushButton* ToCalculator;
     QPushButton* CloseButton;

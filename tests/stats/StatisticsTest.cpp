@@ -202,8 +202,8 @@ TEST(ThreePointCross, Warnings) {
     const Counts flat = {{"pr, b, vg", 130}, {"Wild", 125},  {"b", 124},  {"pr, vg", 126},
                          {"vg", 122},        {"pr, b", 127}, {"pr", 121}, {"b, vg", 125}};
     // The textbook set at a tenth: three double crossovers.
-    const Counts fewDoubles = {{"pr, b, vg", 416}, {"Wild", 424},  {"b", 27},  {"pr, vg", 28},
-                               {"vg", 52},         {"pr, b", 50},  {"pr", 1},  {"b, vg", 2}};
+    const Counts fewDoubles = {{"pr, b, vg", 416}, {"Wild", 424}, {"b", 27}, {"pr, vg", 28},
+                               {"vg", 52},         {"pr, b", 50}, {"pr", 1}, {"b, vg", 2}};
     // The double crossovers barely rarer than the single crossovers between b and pr.
     const Counts closeRarest = {{"pr, b, vg", 400}, {"Wild", 400}, {"b", 6},  {"pr, vg", 6},
                                 {"vg", 50},         {"pr, b", 50}, {"pr", 4}, {"b, vg", 5}};
@@ -245,8 +245,8 @@ TEST(ThreePointCross, ReciprocalClassesTellATestcross) {
     Counts f2;
     for (const auto& [name, count] : Textbook)
         f2.emplace_back(name, count / 2 + (name == "Wild" ? 5000 : 0));
-    const Counts sons = {{"Wild (M)", 340}, {"t, f, cv (M)", 335}, {"f (M)", 105},
-                         {"t, cv (M)", 102}, {"cv (M)", 50},       {"t, f (M)", 48},
+    const Counts sons = {{"Wild (M)", 340},  {"t, f, cv (M)", 335}, {"f (M)", 105},
+                         {"t, cv (M)", 102}, {"cv (M)", 50},        {"t, f (M)", 48},
                          {"t (M)", 10},      {"f, cv (M)", 10}};
     Counts withDaughters = sons;
     withDaughters.emplace_back("Wild (F)", 1000);
@@ -284,9 +284,11 @@ TEST(ThreePointCross, OrderTheDataCannotDecide) {
     } cases[] = {
         {{{"Wild", 50}, {"pr, b, vg", 48}}, "only the parental classes, Wild and pr, b, vg", 2},
         {{{"Wild", 100}, {"pr, b, vg", 100}, {"vg", 20}, {"pr, b", 20}},
-         "2 pairs are equally rare (pr and b, vg; b and pr, vg: 0 flies each)", 2},
+         "2 pairs are equally rare (pr and b, vg; b and pr, vg: 0 flies each)",
+         2},
         {{{"Wild", 50}, {"pr, b, vg", 50}, {"vg", 50}, {"pr, b", 50}, {"b", 5}, {"pr", 1}},
-         "are equally large (100 flies each)", 0},
+         "are equally large (100 flies each)",
+         0},
     };
     for (const auto& c : cases) {
         const ThreePointCross cross = AnalyseThreePointCross(c.counts, {"b", "pr", "vg"});

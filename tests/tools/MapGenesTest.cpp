@@ -145,9 +145,9 @@ private slots:
         PhenotypeCounts f2;
         for (const auto& [name, count] : Testcross)
             f2.emplace_back(name, count / 2 + (name == "Wild" ? 5000 : 0));
-        const PhenotypeCounts sons = {
-            {"Wild (M)", 340}, {"t, f, cv (M)", 335}, {"f (M)", 105}, {"t, cv (M)", 102},
-            {"cv (M)", 50},    {"t, f (M)", 48},      {"t (M)", 10},  {"f, cv (M)", 10}};
+        const PhenotypeCounts sons = {{"Wild (M)", 340},  {"t, f, cv (M)", 335}, {"f (M)", 105},
+                                      {"t, cv (M)", 102}, {"cv (M)", 50},        {"t, f (M)", 48},
+                                      {"t (M)", 10},      {"f, cv (M)", 10}};
         PhenotypeCounts xLinked = sons;
         xLinked.emplace_back("Wild (F)", 1000);
         PhenotypeCounts xLinkedMerged;
@@ -161,13 +161,14 @@ private slots:
         const QString switchOn = "\u2022 If only the sons show which alleles their mother's eggs "
                                  "carried (genes on the X chromosome), switch on \"Separate "
                                  "males from females in charts and tables\"";
-        const PhenotypeCounts unlinked = {{"pr, b, vg", 25}, {"Wild", 25},  {"b", 3},
-                                          {"pr, vg", 3},     {"vg", 20},    {"pr, b", 20},
+        const PhenotypeCounts unlinked = {{"pr, b, vg", 25}, {"Wild", 25}, {"b", 3},
+                                          {"pr, vg", 3},     {"vg", 20},   {"pr, b", 20},
                                           {"pr", 2},         {"b, vg", 2}};
 
-        QTest::newRow("F1 x F1")
-            << f2 << QStringList{"b", "pr", "vg"} << int(TMapGenesForm::BothSexes)
-            << QStringList{"<b>Order:</b> b - pr - vg"} << "" << QStringList{notTestcross} << 1;
+        QTest::newRow("F1 x F1") << f2 << QStringList{"b", "pr", "vg"}
+                                 << int(TMapGenesForm::BothSexes)
+                                 << QStringList{"<b>Order:</b> b - pr - vg"} << ""
+                                 << QStringList{notTestcross} << 1;
         QTest::newRow("X-linked, daughters merged")
             << xLinked << QStringList{"cv", "t", "f"} << int(TMapGenesForm::BothSexes)
             << QStringList{"t - f: 11.3 cM", "cv - t: 5.9 cM"} << ""

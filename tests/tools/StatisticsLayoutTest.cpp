@@ -2,10 +2,9 @@
 // "Test generation...", sixteen classes: no visible control overlaps another, no text is cut,
 // and the window fits the screen's free area.
 
+#include "RecordingDialogs.h"
 #include "tools/MapGenes.h"
 #include "tools/TestGeneration.h"
-
-#include "RecordingDialogs.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -66,8 +65,8 @@ void CheckLayout(QWidget& window) {
     for (QLabel* label : window.findChildren<QLabel*>()) {
         if (!label->isVisible() || label->text().isEmpty())
             continue;
-        const int needed = label->wordWrap() ? label->heightForWidth(label->width())
-                                             : label->sizeHint().height();
+        const int needed =
+            label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
         QVERIFY2(label->height() >= needed, qPrintable(Describe(label) + " is cut off below"));
         if (!label->wordWrap())
             QVERIFY2(label->width() >= label->sizeHint().width(),
@@ -123,8 +122,8 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         for (int row : {0, 1, 2})
-            form.Classes->item(row, TTestGenerationForm::RatioColumn)->setText("x" +
-                                                                               QString::number(row));
+            form.Classes->item(row, TTestGenerationForm::RatioColumn)
+                ->setText("x" + QString::number(row));
         QCOMPARE(form.Warning->text().count('\n'), 2);
         QApplication::processEvents();
         CheckLayout(form);

@@ -129,14 +129,16 @@ private slots:
         QTest::newRow("1:2:1") << "1:2:1" << QStringList{"2", "1", "1", ""} << "0.0639"
                                << "";
         // A common ratio claims every class: classes with flies but no part leave no verdict.
-        QTest::newRow("3:1") << "3:1" << QStringList{"3", "1", "", ""} << ""
-                             << "The ratio 3:1 has 2 parts, but 4 classes hold flies: \"b\", \"b, "
-                                "vg\" would be left out, though the ratio predicts no such flies. Test "
-                                "a ratio that fits, or type the parts yourself.";
+        QTest::newRow("3:1")
+            << "3:1" << QStringList{"3", "1", "", ""} << ""
+            << "The ratio 3:1 has 2 parts, but 4 classes hold flies: \"b\", \"b, "
+               "vg\" would be left out, though the ratio predicts no such flies. Test "
+               "a ratio that fits, or type the parts yourself.";
         QTest::newRow("fewer parts than classes")
             << "12:3:1" << QStringList{"12", "3", "1", ""} << ""
             << "The ratio 12:3:1 has 3 parts, but 4 classes hold flies: \"b, vg\" would be left "
-               "out, though the ratio predicts no such flies. Test a ratio that fits, or type the parts "
+               "out, though the ratio predicts no such flies. Test a ratio that fits, or type the "
+               "parts "
                "yourself.";
     }
 
@@ -177,8 +179,8 @@ private slots:
     // ratio fits the classes, and every warning that applies, one a line.
     void WhatTheTestSays_data() {
         QTest::addColumn<PhenotypeCounts>("classes");
-        QTest::addColumn<int>("addedClasses"); // with 0 observed, after the generation's own
-        QTest::addColumn<QString>("ratio");    // a common ratio, or empty
+        QTest::addColumn<int>("addedClasses");  // with 0 observed, after the generation's own
+        QTest::addColumn<QString>("ratio");     // a common ratio, or empty
         QTest::addColumn<QStringList>("parts"); // typed after the ratio, row by row
         QTest::addColumn<QString>("pValue");    // empty: no result and no verdict
         QTest::addColumn<QStringList>("warnings");
@@ -226,9 +228,10 @@ private slots:
             << QStringList{notAPart("nine"), notAPart("three"), notAPart("1:")};
         QTest::newRow("1:2:1 on four classes")
             << mendel << 0 << "1:2:1" << QStringList{"", "", "", ""} << ""
-            << QStringList{"The ratio 1:2:1 has 3 parts, but 4 classes hold flies: \"b, vg\" "
-                           "would be left out, though the ratio predicts no such flies. Test a ratio "
-                           "that fits, or type the parts yourself."};
+            << QStringList{
+                   "The ratio 1:2:1 has 3 parts, but 4 classes hold flies: \"b, vg\" "
+                   "would be left out, though the ratio predicts no such flies. Test a ratio "
+                   "that fits, or type the parts yourself."};
         QTest::newRow("small expected counts")
             << mendel << 0 << "" << QStringList{"100", "100", "100", "1"} << "< 0.001"
             << QStringList{small};
@@ -246,10 +249,10 @@ private slots:
         for (int i = 0; i < addedClasses; ++i)
             form.AddClass->click();
         QCOMPARE(form.Classes->rowCount(), int(classes.size()) + addedClasses);
-        QCOMPARE(form.Classes->item(form.Classes->rowCount() - 1,
-                                    TTestGenerationForm::ObservedColumn)
-                     ->text(),
-                 addedClasses ? QString("0") : QString::number(classes.back().second));
+        QCOMPARE(
+            form.Classes->item(form.Classes->rowCount() - 1, TTestGenerationForm::ObservedColumn)
+                ->text(),
+            addedClasses ? QString("0") : QString::number(classes.back().second));
         if (!ratio.isEmpty()) {
             form.CommonRatio->setCurrentIndex(form.CommonRatio->findText(ratio));
             form.CommonRatioChange(form.CommonRatio->currentIndex());
