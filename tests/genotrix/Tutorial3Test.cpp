@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -127,6 +128,15 @@ void Tutorial3Test::theTutorialWorksWithTheShippedFlies() {
     }
     QCOMPARE(test->PValue->text(), QString("< 0.001"));
     QCOMPARE(test->Verdict->text(), QString("The deviation is significant at the 5\u00a0% level."));
+
+    // The F2 is no testcross, and the mapping window says so.
+    lab.main.ToolsMapGenes->trigger();
+    const QList<TMapGenesForm*> mappings = lab.main.findChildren<TMapGenesForm*>();
+    QCOMPARE(mappings.size(), 2);
+    TMapGenesForm* f2Mapping = mappings[0] == mapping ? mappings[1] : mappings[0];
+    QCOMPARE(f2Mapping->Generation->currentText(), QString("F2"));
+    QVERIFY(f2Mapping->Cross() && f2Mapping->Cross()->notTestcross);
+    QVERIFY(f2Mapping->Warnings->text().contains("do not look like the offspring of a testcross"));
 
     test->ToCalculator->click();
     TChiSquareForm* calculator = OnlyWindow<TChiSquareForm>(lab.main);

@@ -323,6 +323,55 @@ private slots:
         QCOMPARE(dialogs.messages, QStringList());
     }
 
+    // Expected counts such as 6750 / 13 are shown rounded, and the calculator still works with
+    // the exact ones, so both windows give the same sum; a cell the student changes counts as
+    // typed.
+    void HandedOverCountsAreRounded_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("en_US") << "en_US";
+        QTest::newRow("de_DE") << "de_DE";
+    }
+
+    void HandedOverCountsAreRounded() {
+        QFETCH(QString, locale);
+        QLocale::setDefault(QLocale(locale));
+        QWidget main;
+        RecordingDialogs dialogs;
+        auto* form = ShowTestGeneration(&main, "F2", {{"Wild", 500}, {"b", 175}});
+        form->Classes->item(0, TTestGenerationForm::RatioColumn)->setText("10");
+        form->Classes->item(1, TTestGenerationForm::RatioColumn)->setText("3");
+        form->ToCalculator->click();
+        TChiSquareForm* calculator = main.findChild<TChiSquareForm*>();
+        QVERIFY(calculator);
+        const QLocale user;
+        QCOMPARE(calculator->FreqTable->item(0, 1)->text(), user.toString(519.23));
+        QCOMPARE(calculator->FreqTable->item(1, 1)->text(), user.toString(155.77));
+        QCOMPARE(calculator->Result->text(), form->ChiSquare->text());
+        QCOMPARE(calculator->PValue->text(), form->PValue->text());
+
+        calculator->FreqTable->item(0, 1)->setText(user.toString(519.5));
+        calculator->Button1Click();
+        // (500 - 519.5)^2 / 519.5 + (175 - 2025 / 13)^2 / (2025 / 13)
+        QCOMPARE(calculator->Result->text(), user.toString(3.10612, 'f', 5));
+        QCOMPARE(dialogs.messages, QStringList());
+    }
+
+    // A refused part after a result leaves nothing of that result behind.
+    void ARefusedPartClearsTheResult() {
+        TTestGenerationForm form("F2", {{"Wild", 152}, {"w", 48}});
+        form.Classes->item(0, TTestGenerationForm::RatioColumn)->setText("3");
+        form.Classes->item(1, TTestGenerationForm::RatioColumn)->setText("1");
+        QVERIFY(!form.Verdict->text().isEmpty());
+        form.Classes->item(1, TTestGenerationForm::RatioColumn)->setText("1e-320");
+        for (QLineEdit* field : {form.ChiSquare, form.Freedom, form.Crit, form.PValue})
+            QVERIFY(field->text().isEmpty());
+        QVERIFY(form.Verdict->text().isEmpty());
+        QCOMPARE(Column(form, TTestGenerationForm::ExpectedColumn), (QStringList{"", ""}));
+        QCOMPARE(Column(form, TTestGenerationForm::ContributionColumn), (QStringList{"", ""}));
+        QVERIFY(!form.ToCalculator->isEnabled());
+        QVERIFY(!form.Warning->text().isEmpty());
+    }
+
     void TenClassesDoNotFitTheCalculator() {
         QWidget main;
         RecordingDialogs dialogs;
