@@ -202,7 +202,9 @@ TMapGenesForm::TMapGenesForm(std::vector<GenerationCounts> shown, int current, Q
     Classes->setSelectionMode(QAbstractItemView::NoSelection);
     Classes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Classes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Eight classes always; the table shows them all.
+    // Eight classes always; the table shows them all, in rows as high as the polished font needs.
+    Classes->ensurePolished();
+    Classes->horizontalHeader()->ensurePolished();
     Classes->setFixedHeight(Classes->horizontalHeader()->sizeHint().height() +
                             8 * Classes->verticalHeader()->defaultSectionSize() +
                             2 * Classes->frameWidth());

@@ -200,6 +200,9 @@ TTestGenerationForm::TTestGenerationForm(const QString& generationName,
 }
 
 void TTestGenerationForm::FitTableHeight() {
+    // Row and header heights follow the font only once the style has polished the table.
+    Classes->ensurePolished();
+    Classes->horizontalHeader()->ensurePolished();
     const int rows = std::clamp(Classes->rowCount(), 2, TableRowsShown);
     Classes->setFixedHeight(Classes->horizontalHeader()->sizeHint().height() +
                             rows * Classes->verticalHeader()->defaultSectionSize() +
