@@ -569,6 +569,7 @@ void TExperimentForm::RemoveSelectedGeneration() {
     model->Remove(generation);
     FormResize();
     SetModified(true);
+    emit SelectionChanged();
 }
 
 void TExperimentForm::Forget(const std::vector<DrosophilaIcon*>& flies) {
@@ -651,6 +652,7 @@ void TExperimentForm::GenerationClick(TGeneration* generation) {
         selected->ShowSelected(false);
     model->Selected = &generation->Model;
     generation->ShowSelected(true);
+    emit SelectionChanged();
 }
 
 void TExperimentForm::AttachFlyHandlers(DrosophilaIcon* icon) {

@@ -162,6 +162,8 @@ signals:
     void Closing();
     // The experiment was saved to SavedPath.
     void Saved();
+    // Another generation, or none, is selected now.
+    void SelectionChanged();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -82,6 +82,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     MdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     MdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(MdiArea);
+    connect(MdiArea, &QMdiArea::subWindowActivated, this, [this] { UpdateTestGenEnabled(); });
     statusBar()->setSizeGripEnabled(true);
 
     CreateCommands();
@@ -332,9 +333,15 @@ QList<TExperimentForm*> TMainForm::Experiments() const {
 }
 
 void TMainForm::SetExperimentCommandsEnabled(bool enabled) {
-    for (QAction* command : {NewGen, RemoveGen, GenInfo, AddJar, TestGen, FileSave, FileSaveAs,
+    for (QAction* command : {NewGen, RemoveGen, GenInfo, AddJar, FileSave, FileSaveAs,
                              ExportGeneration, ExportExperiment, CopyGeneration})
         command->setEnabled(enabled);
+    UpdateTestGenEnabled();
+}
+
+void TMainForm::UpdateTestGenEnabled() {
+    const TExperimentForm* experiment = ActiveExperiment();
+    TestGen->setEnabled(experiment && experiment->SelectedGeneration());
 }
 
 void TMainForm::ExperimentClosing() {
@@ -369,6 +376,7 @@ TExperimentForm* TMainForm::AddExperimentWindow(std::unique_ptr<Experiment> mode
     window->setWidget(experiment);
     window->resize(window->sizeHint());
     connect(experiment, &TExperimentForm::Closing, this, &TMainForm::ExperimentClosing);
+    connect(experiment, &TExperimentForm::SelectionChanged, this, &TMainForm::UpdateTestGenEnabled);
     connect(experiment, &TExperimentForm::Saved, this,
             [this, experiment] { RememberRecent(experiment->SavedPath); });
     window->setWindowIcon(pictures::ProgramIcon());

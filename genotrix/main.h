@@ -121,6 +121,8 @@ private:
     void CreateToolBar();
     void CreateLongLivedWindows();
     void SetExperimentCommandsEnabled(bool enabled);
+    // "Test generation..." needs a selected generation in the active experiment.
+    void UpdateTestGenEnabled();
     void ExperimentClosing();
     // Shows the experiment in a new window.
     TExperimentForm* AddExperimentWindow(std::unique_ptr<Experiment> experiment);

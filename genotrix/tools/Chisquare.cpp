@@ -155,7 +155,7 @@ void TChiSquareForm::Button1Click() {
         const QString expectedText = CellText(row, 1);
         if (observedText.isEmpty() || expectedText.isEmpty())
             break;
-        const std::optional<double> expected = ReadExpected(expectedText);
+        const std::optional<double> expected = ExpectedValue(row);
         const std::optional<int> observed = ReadObserved(observedText);
         if (!expected || !observed) {
             failed = true;
@@ -197,10 +197,28 @@ void TChiSquareForm::SetRows(const std::vector<std::pair<int, double>>& rows) {
     for (int row = 0; row < DataRows; ++row) {
         const bool filled = row < std::ssize(rows);
         FreqTable->item(row, 0)->setText(filled ? QString::number(rows[row].first) : QString());
-        FreqTable->item(row, 1)->setText(
-            filled ? UserNotation().toString(rows[row].second, 'g', QLocale::FloatingPointShortest)
-                   : QString());
+        QTableWidgetItem* expected = FreqTable->item(row, 1);
+        // Shown to at most two decimals; worked with exactly while the
+        // cell shows what was handed over.
+        const QString shown = filled ? HandedOverText(rows[row].second) : QString();
+        expected->setText(shown);
+        expected->setData(ExactValueRole, filled ? QVariant(rows[row].second) : QVariant());
+        expected->setData(ExactTextRole, filled ? QVariant(shown) : QVariant());
     }
+}
+
+QString TChiSquareForm::HandedOverText(double expected) {
+    // At most two decimals, without trailing zeros: "519.23", "562.5", "150".
+    return UserNotation().toString(std::round(expected * 100.0) / 100.0, 'g',
+                                   QLocale::FloatingPointShortest);
+}
+
+std::optional<double> TChiSquareForm::ExpectedValue(int row) const {
+    const QTableWidgetItem* cell = FreqTable->item(row, 1);
+    const QVariant exact = cell->data(ExactValueRole);
+    if (exact.isValid() && cell->text() == cell->data(ExactTextRole).toString())
+        return exact.toDouble() > 0.0 ? std::optional(exact.toDouble()) : std::nullopt;
+    return ReadExpected(cell->text());
 }
 
 void TChiSquareForm::Button2Click() {
@@ -227,6 +245,7 @@ QString PValueText(double p) {
 }
 
 QString VerdictText(double p) {
-    return p < 0.05 ? QStringLiteral("The deviation is significant at the 5 % level.")
-                    : QStringLiteral("The deviation is not significant at the 5 % level.");
+    // A no-break space keeps "5" and "%" on one line.
+    return p < 0.05 ? QStringLiteral("The deviation is significant at the 5\u00a0% level.")
+                    : QStringLiteral("The deviation is not significant at the 5\u00a0% level.");
 }

@@ -39,8 +39,18 @@ public slots:
     void Button1Click(); // "Calculate"
     void Button2Click(); // "Close"
 
+    // An expected count as the hand-over shows it.
+    static QString HandedOverText(double expected);
+
 private:
+    // Item data of an expected cell filled by SetRows: the exact count and the text shown.
+    static constexpr int ExactValueRole = Qt::UserRole;
+    static constexpr int ExactTextRole = Qt::UserRole + 1;
+
     QString CellText(int row, int column) const;
+    // The expected count of a row: the exact one handed over while its cell is unchanged, else
+    // the typed one; none when it is not a number above 0.
+    std::optional<double> ExpectedValue(int row) const;
 };
 
 // The "Chi-square..." command: a new calculator each time, shown without waiting and released

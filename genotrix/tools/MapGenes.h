@@ -14,8 +14,9 @@
 
 class QComboBox;
 class QLabel;
-class QTableWidget;
 class QPushButton;
+class QScrollArea;
+class QTableWidget;
 
 // One generation of an experiment: its name and phenotype counts.
 struct GenerationCounts {
@@ -23,14 +24,18 @@ struct GenerationCounts {
     PhenotypeCounts classes;
 };
 
-// The three loci on a line, spaced by their distances, with the distances written above.
+// The three loci on a line, spaced by their distances, with the distances written above. Loci
+// that the data cannot tell from unlinked ones are drawn on separate bars.
 class TLocusMap : public QWidget {
     Q_OBJECT
 public:
     explicit TLocusMap(QWidget* parent = nullptr);
-    // Nothing to draw without a result.
+    // Nothing to draw without a result or without an order.
     void SetCross(const std::optional<ThreePointCross>& cross);
-    QSize sizeHint() const override { return {460, 90}; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+    // Where the loci's ticks stand, left to right; empty when nothing is drawn.
+    std::vector<int> TickPositions() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -49,6 +54,8 @@ public:
                   QWidget* parent = nullptr);
 
     QComboBox* Generation;
+    QLabel* SexesLabel;
+    QComboBox* Sexes; // both sexes, females or males; shown where the sexes are counted apart
     std::array<QComboBox*, 3> Loci;
     QTableWidget* Classes; // by count, largest first, with each class's role
     QLabel* Result;        // order, distances, coincidence and interference; or why there are none
@@ -60,11 +67,17 @@ public:
     // The last analysis, if the choice could be analysed.
     const std::optional<ThreePointCross>& Cross() const { return cross; }
 
-    // Offers the loci whose traits show in the generation, and maps the first three.
+    enum SexChoice { BothSexes, FemalesOnly, MalesOnly };
+
+    // Offers the loci whose traits show in the generation, in map order, and maps the first three.
     void GenerationChange(int index);
     void Analyse();
 
 private:
+    // The classes of the generation shown, of the sex chosen.
+    PhenotypeCounts ChosenClasses() const;
+
+    QScrollArea* Area;
     std::vector<GenerationCounts> generations;
     std::optional<ThreePointCross> cross;
 };

@@ -248,8 +248,8 @@ TSettingsForm::TSettingsForm(QWidget* parent) : QDialog(parent) {
     protectionLayout->addWidget(Label2);
     CheckBox6 = AddCheckBox(protectionLayout, "Chromosome editor",
                             "Demand password to open the chromosome editor");
-    CheckBox7 = AddCheckBox(protectionLayout, "Chromosome chart",
-                            "Demand password to view chromosome chart");
+    CheckBox7 = AddCheckBox(protectionLayout, "Chromosome chart and Map three genes",
+                            "Demand password to view the chromosome chart and to map three genes");
     CheckBox10 = AddCheckBox(protectionLayout, "Represent generation as table",
                              "Demand password to create tables");
     CheckBox11 = AddCheckBox(protectionLayout, "Represent generation as chart",

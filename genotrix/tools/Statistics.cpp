@@ -1,9 +1,11 @@
 #include "tools/Statistics.h"
 
+#include "fly/Drosophila.h"
 #include "fly/Error.h"
 
 #include <algorithm>
 #include <bit>
+#include <boost/math/distributions/binomial.hpp>
 #include <boost/math/distributions/chi_squared.hpp>
 #include <cmath>
 #include <limits>
@@ -88,10 +90,21 @@ std::vector<std::string> Symbols(const std::string& phenotype) {
     return symbols;
 }
 
+// A percentage with one decimal; the sign kept with its number when the text wraps.
 std::string Percent(double fraction) {
     std::ostringstream text;
     text.precision(1);
-    text << std::fixed << 100.0 * fraction << " %";
+    text << std::fixed << 100.0 * fraction << "\u00a0%";
+    return text.str();
+}
+
+// "p = 0.142", "p < 0.001": three significant digits.
+std::string PText(double p) {
+    if (p < 0.001)
+        return "p < 0.001";
+    std::ostringstream text;
+    text.precision(3);
+    text << "p = " << p;
     return text.str();
 }
 
@@ -195,6 +208,119 @@ ThreePointCross AnalyseThreePointCross(const std::vector<std::pair<std::string, 
     const unsigned parental = static_cast<unsigned>(pairMasks[byCount[0]]);
     const unsigned doubles = static_cast<unsigned>(pairMasks[byCount[3]]);
 
+    const auto className = [&](unsigned mask) {
+        std::vector<std::string> symbols;
+        for (int i = 0; i < 3; ++i)
+            if ((mask >> i) & 1u)
+                symbols.push_back(loci[i]);
+        std::sort(symbols.begin(), symbols.end(), [](const std::string& a, const std::string& b) {
+            return NameRank(a) < NameRank(b);
+        });
+        std::string name;
+        for (const std::string& symbol : symbols)
+            name += (name.empty() ? "" : ", ") + symbol;
+        return name.empty() ? std::string("Wild") : name;
+    };
+    const auto pairName = [&](int pair) {
+        const unsigned mask = static_cast<unsigned>(pairMasks[pair]);
+        return className(mask) + " and " + className(mask ^ 7u);
+    };
+
+    ThreePointCross result;
+    result.total = static_cast<int>(total);
+
+    // In a testcross the two classes of a reciprocal pair arise equally often.
+    for (int pair = 0; pair < 4; ++pair) {
+        const long long a = counts[pairMasks[pair]];
+        const long long b = counts[pairMasks[pair] ^ 7];
+        if (a + b == 0)
+            continue;
+        result.reciprocalChiSquare += double(a - b) * double(a - b) / double(a + b);
+        ++result.reciprocalFreedom;
+    }
+    if (result.reciprocalFreedom > 0)
+        result.reciprocalP =
+            ChiSquareUpperTail(result.reciprocalChiSquare, result.reciprocalFreedom);
+    result.notTestcross = result.reciprocalP < 0.001;
+    if (result.notTestcross) {
+        std::ostringstream chiSquare;
+        chiSquare.precision(1);
+        chiSquare << std::fixed << result.reciprocalChiSquare;
+        result.warnings.push_back(
+            "These flies do not look like the offspring of a testcross: there the two classes of "
+            "each pair (such as " +
+            pairName(byCount[0]) +
+            ") are about equally large, but here they differ by far more "
+            "than chance allows (chi-square " +
+            chiSquare.str() + " with " + std::to_string(result.reciprocalFreedom) + " d.f., " +
+            PText(result.reciprocalP) +
+            "). The order and the distances found are not a genetic map.");
+    }
+
+    const auto missingClasses = [&] {
+        std::string missing;
+        for (const ThreePointClass& shown : result.classes)
+            if (shown.count == 0)
+                missing += (missing.empty() ? "" : "; ") + shown.name;
+        if (!missing.empty())
+            result.warnings.push_back("Classes without flies: " + missing +
+                                      ". With more offspring the picture is clearer.");
+    };
+    const auto byCountLargestFirst = [&] {
+        std::stable_sort(
+            result.classes.begin(), result.classes.end(),
+            [](const ThreePointClass& a, const ThreePointClass& b) { return a.count > b.count; });
+    };
+
+    // Ties leave the parental or the double-crossover pair, and so the order, undecided.
+    const bool parentalClear = pairCounts[byCount[0]] > pairCounts[byCount[1]];
+    const bool doublesClear = pairCounts[byCount[3]] < pairCounts[byCount[2]];
+    if (!parentalClear || !doublesClear) {
+        if (!parentalClear) {
+            result.undetermined = "The order cannot be determined: the pairs of classes " +
+                                  pairName(byCount[0]) + " and " + pairName(byCount[1]) +
+                                  " are equally large (" + std::to_string(pairCounts[byCount[0]]) +
+                                  " flies each), so neither can be called parental.";
+        } else if (pairCounts[byCount[1]] == 0) {
+            result.undetermined =
+                "The order cannot be determined: only the parental classes, " +
+                pairName(byCount[0]) +
+                ", hold flies. Without crossovers between the loci nothing shows which of them "
+                "lies in the middle. Breed more offspring, or map loci that lie farther apart.";
+        } else {
+            std::string tied;
+            int tiedPairs = 0;
+            for (int rank = 3; rank >= 1; --rank)
+                if (pairCounts[byCount[rank]] == pairCounts[byCount[3]]) {
+                    tied += std::string(tiedPairs == 0 ? "" : "; ") + pairName(byCount[rank]);
+                    ++tiedPairs;
+                }
+            result.undetermined =
+                "The order cannot be determined: the rarest pair of classes (the double "
+                "crossovers) shows which locus lies in the middle, but " +
+                std::to_string(tiedPairs) + " pairs are equally rare (" + tied + ": " +
+                std::to_string(pairCounts[byCount[3]]) + " flies each). Breed more offspring.";
+        }
+        for (int i = 0; i < 3; ++i)
+            result.order[i] = loci[i];
+        result.coincidence = std::numeric_limits<double>::quiet_NaN();
+        result.interference = std::numeric_limits<double>::quiet_NaN();
+        for (unsigned mask = 0; mask < 8; ++mask) {
+            ThreePointClass shown;
+            for (int i = 0; i < 3; ++i)
+                shown.mutant[i] = (mask >> i) & 1u;
+            shown.name = className(mask);
+            shown.count = counts[mask];
+            shown.role = parentalClear && (mask == parental || mask == (parental ^ 7u))
+                             ? CrossoverRole::Parental
+                             : CrossoverRole::Unknown;
+            result.classes.push_back(shown);
+        }
+        byCountLargestFirst();
+        missingClasses();
+        return result;
+    }
+
     // Relative to the parental classes, each other pair changes the traits on one side of a
     // crossover. A double crossover exchanges only the locus between the two crossovers.
     unsigned middleBit = parental ^ doubles;
@@ -209,11 +335,8 @@ ThreePointCross AnalyseThreePointCross(const std::vector<std::pair<std::string, 
                 order[end++ == 0 ? 0 : 2] = i;
         order[1] = middle;
     }
-
-    ThreePointCross result;
     for (int i = 0; i < 3; ++i)
         result.order[i] = loci[order[i]];
-    result.total = static_cast<int>(total);
 
     // The single crossovers between order[0] and the middle exchange order[0] alone.
     std::array<long long, 2> singles{};
@@ -221,17 +344,7 @@ ThreePointCross AnalyseThreePointCross(const std::vector<std::pair<std::string, 
         ThreePointClass shown;
         for (int i = 0; i < 3; ++i)
             shown.mutant[i] = (mask >> order[i]) & 1u;
-        std::vector<std::string> symbols;
-        for (int i = 0; i < 3; ++i)
-            if ((mask >> i) & 1u)
-                symbols.push_back(loci[i]);
-        std::sort(symbols.begin(), symbols.end(), [](const std::string& a, const std::string& b) {
-            return NameRank(a) < NameRank(b);
-        });
-        for (const std::string& symbol : symbols)
-            shown.name += (shown.name.empty() ? "" : ", ") + symbol;
-        if (shown.name.empty())
-            shown.name = "Wild";
+        shown.name = className(mask);
         shown.count = counts[mask];
 
         unsigned change = mask ^ parental;
@@ -253,13 +366,12 @@ ThreePointCross AnalyseThreePointCross(const std::vector<std::pair<std::string, 
             result.observedDoubles += shown.count;
         result.classes.push_back(shown);
     }
-    std::stable_sort(
-        result.classes.begin(), result.classes.end(),
-        [](const ThreePointClass& a, const ThreePointClass& b) { return a.count > b.count; });
+    byCountLargestFirst();
 
+    std::array<long long, 2> recombinants{};
     for (int interval = 0; interval < 2; ++interval) {
-        result.recombination[interval] =
-            static_cast<double>(singles[interval] + result.observedDoubles) / total;
+        recombinants[interval] = singles[interval] + result.observedDoubles;
+        result.recombination[interval] = static_cast<double>(recombinants[interval]) / total;
         result.distanceCM[interval] = 100.0 * result.recombination[interval];
     }
     result.expectedDoubles = result.recombination[0] * result.recombination[1] * total;
@@ -273,14 +385,19 @@ ThreePointCross AnalyseThreePointCross(const std::vector<std::pair<std::string, 
                                   "recombination; coincidence and interference cannot be "
                                   "worked out.");
     }
+    if (result.expectedDoubles > 0.0 &&
+        (result.observedDoubles < 5 || result.expectedDoubles < 5.0)) {
+        std::ostringstream expected;
+        expected.precision(1);
+        expected << std::fixed << result.expectedDoubles;
+        result.warnings.push_back(
+            "Coincidence and interference rest on only " + std::to_string(result.observedDoubles) +
+            " double crossover" + (result.observedDoubles == 1 ? "" : "s") + " (" + expected.str() +
+            " expected): with so few, chance alone moves them a lot. Breed more offspring for "
+            "a reliable value.");
+    }
 
-    std::string missing;
-    for (const ThreePointClass& shown : result.classes)
-        if (shown.count == 0)
-            missing += (missing.empty() ? "" : "; ") + shown.name;
-    if (!missing.empty())
-        result.warnings.push_back("Classes without flies: " + missing +
-                                  ". With more offspring the picture is clearer.");
+    missingClasses();
 
     // The smaller parental class should stand out from every other class by more than chance
     // (two standard deviations of the difference of two counts).
@@ -293,13 +410,48 @@ ThreePointCross AnalyseThreePointCross(const std::vector<std::pair<std::string, 
         result.warnings.push_back(
             "The parental classes are not clearly the two largest, so the order found may be "
             "wrong. Is this a testcross of a fly heterozygous for all three loci?");
+    // Likewise the double crossovers should be clearly the rarest pair.
+    const long long rarest = pairCounts[byCount[3]];
+    const long long nextRarest = pairCounts[byCount[2]];
+    if (nextRarest - rarest <= 2.0 * std::sqrt(double(rarest + nextRarest)))
+        result.warnings.push_back("The double crossovers (" + pairName(byCount[3]) +
+                                  ") are not clearly rarer than the next pair (" +
+                                  pairName(byCount[2]) +
+                                  "), so the order found may be wrong. Breed more offspring.");
 
-    for (int interval = 0; interval < 2; ++interval)
-        if (result.recombination[interval] >= 0.4)
+    // Recombination that a fair coin could give as often is no evidence of linkage.
+    for (int interval = 0; interval < 2; ++interval) {
+        const boost::math::binomial_distribution<double> unlinked(static_cast<double>(total), 0.5);
+        const double p = boost::math::cdf(unlinked, static_cast<double>(recombinants[interval]));
+        result.unlinked[interval] = p >= 0.05;
+        if (result.unlinked[interval])
             result.warnings.push_back(
                 "Recombination between " + result.order[interval] + " and " +
                 result.order[interval + 1] + " is " + Percent(result.recombination[interval]) +
-                ", near 50 %: these loci are inherited as if unlinked, and the distance is not a "
-                "map distance.");
+                ", not significantly below 50\u00a0% (" + PText(p) +
+                "): these loci may be unlinked, and the distance is not a map distance.");
+    }
     return result;
+}
+
+char SexOf(const std::string& phenotype) {
+    if (phenotype.ends_with(" (M)"))
+        return 'M';
+    if (phenotype.ends_with(" (F)"))
+        return 'F';
+    return 0;
+}
+
+std::vector<std::string> InMapOrder(std::vector<std::string> symbols) {
+    const auto place = [](const std::string& symbol) {
+        for (int pair = 0; pair < PairCount; ++pair)
+            for (int slot = 0; slot < LociPerChromosome; ++slot)
+                if (symbol == LocusSymbols[pair][slot])
+                    return std::pair(pair, MapPositions[pair][slot]);
+        return std::pair(PairCount, 0.0f);
+    };
+    std::stable_sort(
+        symbols.begin(), symbols.end(),
+        [&](const std::string& a, const std::string& b) { return place(a) < place(b); });
+    return symbols;
 }

@@ -29,6 +29,7 @@ enum class CrossoverRole {
     SingleFirst,     // one crossover between order[0] and order[1]
     SingleSecond,    // one crossover between order[1] and order[2]
     DoubleCrossover, // one crossover in each interval
+    Unknown,         // the data do not decide the order, so the class cannot be placed
 };
 
 // One of the eight combinations of the three traits, sexes and other traits merged.
@@ -50,6 +51,21 @@ struct ThreePointCross {
     double interference = 0.0;            // 1 - coincidence
     std::vector<ThreePointClass> classes; // all eight, by count, largest first
     std::vector<std::string> warnings;    // complete sentences; empty when the data look sound
+    // Why the data cannot decide the order, as a complete sentence; empty when they can. Then
+    // `order` keeps the loci as given, the distances are not map distances, and only the
+    // parental classes (if they stand out) have a role other than Unknown.
+    std::string undetermined;
+    // Per interval: the recombination does not differ significantly from 50 % (one-sided exact
+    // binomial test at 5 %), so the two loci cannot be told from unlinked ones.
+    std::array<bool, 2> unlinked{};
+    // The test of each reciprocal pair of classes against equal sizes, as a testcross gives them:
+    // the sum over the pairs holding flies of (a - b)^2 / (a + b), with one degree of freedom per
+    // such pair. `reciprocalP` is 1 when no pair holds flies.
+    double reciprocalChiSquare = 0.0;
+    int reciprocalFreedom = 0;
+    double reciprocalP = 1.0;
+    // True when the reciprocal classes differ beyond chance (p < 0.001): not a testcross.
+    bool notTestcross = false;
 };
 
 // Analyses the counts of a testcross's offspring, given as phenotype names ("Wild", "pr, b, vg",
@@ -63,3 +79,10 @@ ThreePointCross AnalyseThreePointCross(const std::vector<std::pair<std::string, 
 
 // Phenotype names as Genotrix writes them: " (M)" or " (F)" removed.
 std::string WithoutSex(const std::string& phenotype);
+
+// The sex a phenotype name ends with: 'M', 'F', or 0 when the sexes are merged.
+char SexOf(const std::string& phenotype);
+
+// Locus symbols in the order of the genetic map: by chromosome (X, 2, 3, 4), then by position.
+// Symbols that name no locus keep their order after the others.
+std::vector<std::string> InMapOrder(std::vector<std::string> symbols);

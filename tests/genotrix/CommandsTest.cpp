@@ -213,6 +213,19 @@ void CommandsTest::testGenerationTakesTheSelectedGenerationsClasses() {
              (QStringList{"Wild (M)", "w (F)"}));
     QCOMPARE(Column(*forms.front(), TTestGenerationForm::ObservedColumn),
              (QStringList{"1", "1"}));
+    forms.front()->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Removing the selected generation leaves none selected: nothing to test.
+    experiment->GenerationClick(&f1);
+    lab.sandbox.fake.answers = {QMessageBox::Yes};
+    lab.main.RemoveGen->trigger();
+    QCOMPARE(experiment->Generations.size(), std::size_t(1));
+    QVERIFY(!lab.main.TestGen->isEnabled());
+    lab.main.TestGen->trigger();
+    QVERIFY(lab.main.findChildren<TTestGenerationForm*>().isEmpty());
+    experiment->GenerationClick(&parental);
+    QVERIFY(lab.main.TestGen->isEnabled());
 }
 
 void CommandsTest::theHelpCommandsAskTheDesktopForTheirPages() {

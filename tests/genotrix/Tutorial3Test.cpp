@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -74,8 +75,8 @@ void Tutorial3Test::theTutorialWorksWithTheShippedFlies() {
     TMapGenesForm* mapping = OnlyWindow<TMapGenesForm>(lab.main);
     QVERIFY(mapping);
     QCOMPARE(mapping->Generation->currentText(), QString("Testcross"));
-    QCOMPARE(mapping->Loci[0]->currentText(), QString("pr"));
-    QCOMPARE(mapping->Loci[1]->currentText(), QString("b"));
+    QCOMPARE(mapping->Loci[0]->currentText(), QString("b"));
+    QCOMPARE(mapping->Loci[1]->currentText(), QString("pr"));
     QCOMPARE(mapping->Loci[2]->currentText(), QString("vg"));
     QVERIFY(mapping->Cross());
     const ThreePointCross& cross = *mapping->Cross();
@@ -104,12 +105,20 @@ void Tutorial3Test::theTutorialWorksWithTheShippedFlies() {
     QCOMPARE(classes.item(0, TTestGenerationForm::PhenotypeColumn)->text(), QString("Wild"));
     QCOMPARE(classes.item(1, TTestGenerationForm::PhenotypeColumn)->text(), QString("pr, b, vg"));
 
+    // 3:1 claims the whole F2, whose recombinant classes it cannot hold: no verdict. Let go of
+    // as the student's own parts, it tests the two parental classes alone.
     const int threeToOne = test->CommonRatio->findText("3:1");
     test->CommonRatio->setCurrentIndex(threeToOne);
     test->CommonRatioChange(threeToOne);
+    QVERIFY(test->PValue->text().isEmpty());
+    QVERIFY(test->Verdict->text().isEmpty());
+    QVERIFY(test->Warning->text().startsWith("The ratio 3:1 has 2 parts, but "));
+    test->CommonRatio->setCurrentIndex(0);
+    test->CommonRatioChange(0);
     QCOMPARE(test->Freedom->text(), QString("1"));
     QVERIFY(!test->PValue->text().isEmpty());
     QVERIFY(!test->Verdict->text().isEmpty());
+    QVERIFY(test->Warning->text().isEmpty());
 
     for (int row = 0; row < classes.rowCount(); ++row) {
         const QString name = classes.item(row, TTestGenerationForm::PhenotypeColumn)->text();
@@ -118,7 +127,16 @@ void Tutorial3Test::theTutorialWorksWithTheShippedFlies() {
         classes.item(row, TTestGenerationForm::RatioColumn)->setText(parts[symbols]);
     }
     QCOMPARE(test->PValue->text(), QString("< 0.001"));
-    QCOMPARE(test->Verdict->text(), QString("The deviation is significant at the 5 % level."));
+    QCOMPARE(test->Verdict->text(), QString("The deviation is significant at the 5\u00a0% level."));
+
+    // The F2 is no testcross, and the mapping window says so.
+    lab.main.ToolsMapGenes->trigger();
+    const QList<TMapGenesForm*> mappings = lab.main.findChildren<TMapGenesForm*>();
+    QCOMPARE(mappings.size(), 2);
+    TMapGenesForm* f2Mapping = mappings[0] == mapping ? mappings[1] : mappings[0];
+    QCOMPARE(f2Mapping->Generation->currentText(), QString("F2"));
+    QVERIFY(f2Mapping->Cross() && f2Mapping->Cross()->notTestcross);
+    QVERIFY(f2Mapping->Warnings->text().contains("do not look like the offspring of a testcross"));
 
     test->ToCalculator->click();
     TChiSquareForm* calculator = OnlyWindow<TChiSquareForm>(lab.main);

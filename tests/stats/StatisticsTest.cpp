@@ -196,18 +196,28 @@ TEST(ThreePointCross, Refusals) {
 TEST(ThreePointCross, Warnings) {
     Counts noDoubles = Textbook;
     noDoubles.resize(6);
-    // pr-vg 45 %: as if unlinked, yet the parental classes stand out.
-    const Counts farApart = {{"pr, b, vg", 2475}, {"Wild", 2475},  {"b", 275},  {"pr, vg", 275},
-                             {"vg", 2025},        {"pr, b", 2025}, {"pr", 225}, {"b, vg", 225}};
+    // pr-vg 44 % of 100 flies: a fair coin gives as few recombinants in 14 % of such samples.
+    const Counts farApart = {{"pr, b, vg", 25}, {"Wild", 25},  {"b", 3},  {"pr, vg", 3},
+                             {"vg", 20},        {"pr, b", 20}, {"pr", 2}, {"b, vg", 2}};
     const Counts flat = {{"pr, b, vg", 130}, {"Wild", 125},  {"b", 124},  {"pr, vg", 126},
                          {"vg", 122},        {"pr, b", 127}, {"pr", 121}, {"b, vg", 125}};
+    // The textbook set at a tenth: three double crossovers.
+    const Counts fewDoubles = {{"pr, b, vg", 416}, {"Wild", 424}, {"b", 27}, {"pr, vg", 28},
+                               {"vg", 52},         {"pr, b", 50}, {"pr", 1}, {"b, vg", 2}};
+    // The double crossovers barely rarer than the single crossovers between b and pr.
+    const Counts closeRarest = {{"pr, b, vg", 400}, {"Wild", 400}, {"b", 6},  {"pr, vg", 6},
+                                {"vg", 50},         {"pr, b", 50}, {"pr", 4}, {"b, vg", 5}};
     const struct {
         Counts counts;
         const char* warning;
     } cases[] = {
         {noDoubles, "Classes without flies: pr; b, vg."},
-        {farApart, "Recombination between pr and vg is 45.0 %, near 50 %"},
+        {farApart, "Recombination between pr and vg is 44.0\u00a0%, not significantly below "
+                   "50\u00a0% (p = 0.136)"},
         {flat, "not clearly the two largest"},
+        {fewDoubles, "rest on only 3 double crossovers (6.1 expected)"},
+        {closeRarest, "The double crossovers (pr and b, vg) are not clearly rarer than the next "
+                      "pair (b and pr, vg)"},
     };
     for (const auto& c : cases) {
         const ThreePointCross cross = AnalyseThreePointCross(c.counts, {"b", "pr", "vg"});
@@ -216,6 +226,88 @@ TEST(ThreePointCross, Warnings) {
             found = found || warning.find(c.warning) != std::string::npos;
         EXPECT_TRUE(found) << c.warning;
     }
+}
+
+// 40.4 % recombination in 10000 flies lies 19 standard errors below 50 %: linked, no warning.
+TEST(ThreePointCross, ClearlyLinkedAtFortyPercent) {
+    const Counts counts = {{"pr, b, vg", 2880}, {"Wild", 2880},  {"b", 100}, {"pr, vg", 100},
+                           {"vg", 1980},        {"pr, b", 1980}, {"pr", 40}, {"b, vg", 40}};
+    const ThreePointCross cross = AnalyseThreePointCross(counts, {"b", "pr", "vg"});
+    EXPECT_NEAR(cross.recombination[1], 0.404, 1e-12);
+    EXPECT_EQ(cross.unlinked, (std::array<bool, 2>{false, false}));
+    EXPECT_TRUE(cross.warnings.empty()) << cross.warnings.front();
+}
+
+// In a testcross the two classes of each reciprocal pair are about equally large. An F1 x F1
+// cross (half the offspring get the father's wild-type chromosome) and an X-linked cross whose
+// wild-type daughters are merged with the sons are no testcross.
+TEST(ThreePointCross, ReciprocalClassesTellATestcross) {
+    Counts f2;
+    for (const auto& [name, count] : Textbook)
+        f2.emplace_back(name, count / 2 + (name == "Wild" ? 5000 : 0));
+    const Counts sons = {{"Wild (M)", 340},  {"t, f, cv (M)", 335}, {"f (M)", 105},
+                         {"t, cv (M)", 102}, {"cv (M)", 50},        {"t, f (M)", 48},
+                         {"t (M)", 10},      {"f, cv (M)", 10}};
+    Counts withDaughters = sons;
+    withDaughters.emplace_back("Wild (F)", 1000);
+    const struct {
+        const char* name;
+        Counts counts;
+        std::array<std::string, 3> loci;
+        bool notTestcross;
+    } cases[] = {
+        {"textbook testcross", Textbook, {"b", "pr", "vg"}, false},
+        {"F1 x F1", f2, {"b", "pr", "vg"}, true},
+        {"X-linked, sons", sons, {"f", "t", "cv"}, false},
+        {"X-linked, daughters merged", withDaughters, {"f", "t", "cv"}, true},
+    };
+    for (const auto& c : cases) {
+        const ThreePointCross cross = AnalyseThreePointCross(c.counts, c.loci);
+        EXPECT_EQ(cross.notTestcross, c.notTestcross) << c.name;
+        EXPECT_EQ(cross.reciprocalFreedom, 4) << c.name;
+        const bool warned = !cross.warnings.empty() &&
+                            cross.warnings.front().starts_with(
+                                "These flies do not look like the offspring of a testcross");
+        EXPECT_EQ(warned, c.notTestcross) << c.name;
+    }
+    const ThreePointCross merged = AnalyseThreePointCross(withDaughters, {"f", "t", "cv"});
+    EXPECT_NEAR(merged.distanceCM[0], 11.35, 1e-9); // half the true 22.7
+    EXPECT_NEAR(AnalyseThreePointCross(sons, {"f", "t", "cv"}).distanceCM[0], 22.7, 1e-9);
+}
+
+// Ties between pairs of classes leave the order open; the classes are still listed.
+TEST(ThreePointCross, OrderTheDataCannotDecide) {
+    const struct {
+        Counts counts;
+        const char* reason;
+        int parentalClasses; // classes with a known role
+    } cases[] = {
+        {{{"Wild", 50}, {"pr, b, vg", 48}}, "only the parental classes, Wild and pr, b, vg", 2},
+        {{{"Wild", 100}, {"pr, b, vg", 100}, {"vg", 20}, {"pr, b", 20}},
+         "2 pairs are equally rare (pr and b, vg; b and pr, vg: 0 flies each)",
+         2},
+        {{{"Wild", 50}, {"pr, b, vg", 50}, {"vg", 50}, {"pr, b", 50}, {"b", 5}, {"pr", 1}},
+         "are equally large (100 flies each)",
+         0},
+    };
+    for (const auto& c : cases) {
+        const ThreePointCross cross = AnalyseThreePointCross(c.counts, {"b", "pr", "vg"});
+        EXPECT_NE(cross.undetermined.find(c.reason), std::string::npos) << cross.undetermined;
+        EXPECT_TRUE(cross.undetermined.starts_with("The order cannot be determined"));
+        ASSERT_EQ(cross.classes.size(), 8u);
+        int known = 0;
+        for (const ThreePointClass& shown : cross.classes)
+            known += shown.role == CrossoverRole::Parental;
+        EXPECT_EQ(known, c.parentalClasses) << c.reason;
+        EXPECT_TRUE(std::isnan(cross.coincidence));
+    }
+    EXPECT_TRUE(AnalyseThreePointCross(Textbook, {"b", "pr", "vg"}).undetermined.empty());
+}
+
+TEST(ThreePointCross, LociInMapOrder) {
+    EXPECT_EQ(InMapOrder({"pr", "b", "vg"}), (std::vector<std::string>{"b", "pr", "vg"}));
+    EXPECT_EQ(InMapOrder({"sv", "cv", "xyz", "vg", "w", "se"}),
+              (std::vector<std::string>{"w", "cv", "vg", "se", "sv", "xyz"}));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -107,8 +107,8 @@ private slots:
         QCOMPARE(form.PValue->text(), Local(pValue));
         const QString verdict = pValue.isEmpty() ? QString()
                                 : significant
-                                    ? "The deviation is significant at the 5 % level."
-                                    : "The deviation is not significant at the 5 % level.";
+                                    ? "The deviation is significant at the 5\u00a0% level."
+                                    : "The deviation is not significant at the 5\u00a0% level.";
         QCOMPARE(form.Verdict->text(), verdict);
     }
 

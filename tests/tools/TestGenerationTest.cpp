@@ -14,6 +14,8 @@
 #include <QTableWidget>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(PhenotypeCounts)
+
 class TestGenerationTest : public QObject {
     Q_OBJECT
 
@@ -71,7 +73,7 @@ private slots:
         QCOMPARE(form.Crit->text(), QString("3.84146"));
         QCOMPARE(form.PValue->text(), QString("0.744"));
         QCOMPARE(form.Verdict->text(),
-                 QString("The deviation is not significant at the 5 % level."));
+                 QString("The deviation is not significant at the 5\u00a0% level."));
         QVERIFY(form.Warning->text().isEmpty());
         QVERIFY(form.ToCalculator->isEnabled());
     }
@@ -126,11 +128,18 @@ private slots:
                                  << "";
         QTest::newRow("1:2:1") << "1:2:1" << QStringList{"2", "1", "1", ""} << "0.0639"
                                << "";
-        QTest::newRow("3:1") << "3:1" << QStringList{"3", "1", "", ""} << "0.801"
-                             << "";
+        // A common ratio claims every class: classes with flies but no part leave no verdict.
+        QTest::newRow("3:1")
+            << "3:1" << QStringList{"3", "1", "", ""} << ""
+            << "The ratio 3:1 has 2 parts, but 4 classes hold flies: \"b\", \"b, "
+               "vg\" would be left out, though the ratio predicts no such flies. Test "
+               "a ratio that fits, or type the parts yourself.";
         QTest::newRow("fewer parts than classes")
-            << "12:3:1" << QStringList{"12", "3", "1", ""} << "< 0.001"
-            << "";
+            << "12:3:1" << QStringList{"12", "3", "1", ""} << ""
+            << "The ratio 12:3:1 has 3 parts, but 4 classes hold flies: \"b, vg\" would be left "
+               "out, though the ratio predicts no such flies. Test a ratio that fits, or type the "
+               "parts "
+               "yourself.";
     }
 
     void CommonRatioPicked() {
@@ -166,13 +175,129 @@ private slots:
                                        "12:3:1", "15:1"}));
     }
 
-    void RatioWithMoreClassesThanShown() {
-        TTestGenerationForm form("F2", {{"Wild", 30}, {"b", 10}});
-        form.CommonRatio->setCurrentIndex(form.CommonRatio->findText("9:3:3:1"));
+    // What the window says for each kind of data: a result with its verdict only where the
+    // ratio fits the classes, and every warning that applies, one a line.
+    void WhatTheTestSays_data() {
+        QTest::addColumn<PhenotypeCounts>("classes");
+        QTest::addColumn<int>("addedClasses");  // with 0 observed, after the generation's own
+        QTest::addColumn<QString>("ratio");     // a common ratio, or empty
+        QTest::addColumn<QStringList>("parts"); // typed after the ratio, row by row
+        QTest::addColumn<QString>("pValue");    // empty: no result and no verdict
+        QTest::addColumn<QStringList>("warnings");
+        const PhenotypeCounts f2 = {{"Wild", 30}, {"b", 10}};
+        const PhenotypeCounts f1 = {{"Wild", 20}};
+        const PhenotypeCounts mendel = {{"Wild", 315}, {"b", 108}, {"vg", 101}, {"b, vg", 32}};
+        const QString small = "An expected count is below 5: the chi-square test is unreliable "
+                              "there. Merge small classes or breed more flies.";
+        const auto notAPart = [](const QString& text) {
+            return "\"" + text +
+                   "\" is not a ratio part. Type a number above 0, such as 9 or 2.5, or leave "
+                   "the class empty.";
+        };
+        QTest::newRow("9:3:3:1 on two classes")
+            << f2 << 0 << "9:3:3:1" << QStringList() << ""
+            << QStringList{"The ratio 9:3:3:1 has 4 parts, but this generation shows only 2 "
+                           "classes. If the ratio predicts a class that has no flies, add it with "
+                           "\"Add class\"; otherwise test a ratio that fits."};
+        QTest::newRow("9:3:3:1 with two classes added")
+            << f2 << 2 << "9:3:3:1" << QStringList() << "0.00397" << QStringList{small};
+        QTest::newRow("20 wild-type flies against 3:1")
+            << f1 << 0 << "3:1" << QStringList() << ""
+            << QStringList{"The ratio 3:1 has 2 parts, but this generation shows only 1 classes. "
+                           "If the ratio predicts a class that has no flies, add it with \"Add "
+                           "class\"; otherwise test a ratio that fits."};
+        // 20:0 against 15:5: chi-square 6.667 with 1 d.f.
+        QTest::newRow("20 wild-type flies and an empty class against 3:1")
+            << f1 << 1 << "3:1" << QStringList() << "0.00982" << QStringList();
+        QTest::newRow("a tiny part")
+            << mendel << 0 << "" << QStringList{"1", "1e-320"} << ""
+            << QStringList{ReadNumber("1e-320") ? "The parts 1 and 1e-320 are too far apart: the "
+                                                  "largest part may be at most a million times "
+                                                  "the smallest."
+                                                : notAPart("1e-320")};
+        QTest::newRow("parts too far apart")
+            << mendel << 0 << "" << QStringList{"9", "0.000001"} << ""
+            << QStringList{"The parts 9 and 0.000001 are too far apart: the largest part may be "
+                           "at most a million times the smallest."};
+        QTest::newRow("two huge parts")
+            << mendel << 0 << "" << QStringList{"1e308", "1e308"} << ""
+            << QStringList{"\"1e308\" is too large for a ratio part: type parts up to 1000000.",
+                           "\"1e308\" is too large for a ratio part: type parts up to 1000000."};
+        QTest::newRow("three parts that are no numbers")
+            << mendel << 0 << "" << QStringList{"nine", "3", "three", "1:"} << ""
+            << QStringList{notAPart("nine"), notAPart("three"), notAPart("1:")};
+        QTest::newRow("1:2:1 on four classes")
+            << mendel << 0 << "1:2:1" << QStringList{"", "", "", ""} << ""
+            << QStringList{
+                   "The ratio 1:2:1 has 3 parts, but 4 classes hold flies: \"b, vg\" "
+                   "would be left out, though the ratio predicts no such flies. Test a ratio "
+                   "that fits, or type the parts yourself."};
+        QTest::newRow("small expected counts")
+            << mendel << 0 << "" << QStringList{"100", "100", "100", "1"} << "< 0.001"
+            << QStringList{small};
+    }
+
+    void WhatTheTestSays() {
+        QFETCH(PhenotypeCounts, classes);
+        QFETCH(int, addedClasses);
+        QFETCH(QString, ratio);
+        QFETCH(QStringList, parts);
+        QFETCH(QString, pValue);
+        QFETCH(QStringList, warnings);
+        RecordingDialogs dialogs;
+        TTestGenerationForm form("F2", classes);
+        for (int i = 0; i < addedClasses; ++i)
+            form.AddClass->click();
+        QCOMPARE(form.Classes->rowCount(), int(classes.size()) + addedClasses);
+        QCOMPARE(
+            form.Classes->item(form.Classes->rowCount() - 1, TTestGenerationForm::ObservedColumn)
+                ->text(),
+            addedClasses ? QString("0") : QString::number(classes.back().second));
+        if (!ratio.isEmpty()) {
+            form.CommonRatio->setCurrentIndex(form.CommonRatio->findText(ratio));
+            form.CommonRatioChange(form.CommonRatio->currentIndex());
+        }
+        for (int row = 0; row < parts.size(); ++row)
+            if (!parts[row].isEmpty())
+                form.Classes->item(row, TTestGenerationForm::RatioColumn)->setText(parts[row]);
+
+        QCOMPARE(form.PValue->text(), pValue);
+        QCOMPARE(form.Verdict->text().isEmpty(), pValue.isEmpty());
+        QCOMPARE(form.ChiSquare->text().isEmpty(), pValue.isEmpty());
+        QCOMPARE(form.ToCalculator->isEnabled(), !pValue.isEmpty());
+        QCOMPARE(form.Warning->text(), warnings.join('\n'));
+        QCOMPARE(dialogs.messages, QStringList());
+    }
+
+    // Typing over a part makes the ratio the student's own: the box lets go of the common one.
+    void TypingOverAPartResetsTheCommonRatio() {
+        TTestGenerationForm form("F2", {{"Wild", 90}, {"b", 30}, {"vg", 0}});
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.CommonRatio->setCurrentIndex(form.CommonRatio->findText("9:7"));
         form.CommonRatioChange(form.CommonRatio->currentIndex());
-        QCOMPARE(form.Warning->text(),
-                 QString("The ratio 9:3:3:1 has 4 classes, but this generation shows only 2. "
-                         "Breed more flies, or test a ratio that fits."));
+        QCOMPARE(Column(form, TTestGenerationForm::RatioColumn), (QStringList{"9", "7", ""}));
+        TypePart(form, 1, "3");
+        QCOMPARE(form.CommonRatio->currentIndex(), 0);
+        QCOMPARE(form.PValue->text(), QString("1.00"));
+    }
+
+    // An added class is named by the student and counts 0 flies.
+    void AnAddedClassIsNamedByTheStudent() {
+        TTestGenerationForm form("F1", {{"Wild", 20}});
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.AddClass->click();
+        QWidget* editor = QApplication::focusWidget();
+        QVERIFY(editor && editor != form.Classes);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, "vg");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(Column(form, TTestGenerationForm::PhenotypeColumn),
+                     (QStringList{"Wild", "vg"}));
+        QCOMPARE(Column(form, TTestGenerationForm::ObservedColumn), (QStringList{"20", "0"}));
     }
 
     // The calculator gets the classes tested, calculates, and agrees with the test.
@@ -196,6 +321,55 @@ private slots:
         QCOMPARE(calculator->Result->text(), form->ChiSquare->text());
         QCOMPARE(calculator->PValue->text(), form->PValue->text());
         QCOMPARE(dialogs.messages, QStringList());
+    }
+
+    // Expected counts such as 6750 / 13 are shown rounded, and the calculator still works with
+    // the exact ones, so both windows give the same sum; a cell the student changes counts as
+    // typed.
+    void HandedOverCountsAreRounded_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("en_US") << "en_US";
+        QTest::newRow("de_DE") << "de_DE";
+    }
+
+    void HandedOverCountsAreRounded() {
+        QFETCH(QString, locale);
+        QLocale::setDefault(QLocale(locale));
+        QWidget main;
+        RecordingDialogs dialogs;
+        auto* form = ShowTestGeneration(&main, "F2", {{"Wild", 500}, {"b", 175}});
+        form->Classes->item(0, TTestGenerationForm::RatioColumn)->setText("10");
+        form->Classes->item(1, TTestGenerationForm::RatioColumn)->setText("3");
+        form->ToCalculator->click();
+        TChiSquareForm* calculator = main.findChild<TChiSquareForm*>();
+        QVERIFY(calculator);
+        const QLocale user;
+        QCOMPARE(calculator->FreqTable->item(0, 1)->text(), user.toString(519.23));
+        QCOMPARE(calculator->FreqTable->item(1, 1)->text(), user.toString(155.77));
+        QCOMPARE(calculator->Result->text(), form->ChiSquare->text());
+        QCOMPARE(calculator->PValue->text(), form->PValue->text());
+
+        calculator->FreqTable->item(0, 1)->setText(user.toString(519.5));
+        calculator->Button1Click();
+        // (500 - 519.5)^2 / 519.5 + (175 - 2025 / 13)^2 / (2025 / 13)
+        QCOMPARE(calculator->Result->text(), user.toString(3.10612, 'f', 5));
+        QCOMPARE(dialogs.messages, QStringList());
+    }
+
+    // A refused part after a result leaves nothing of that result behind.
+    void ARefusedPartClearsTheResult() {
+        TTestGenerationForm form("F2", {{"Wild", 152}, {"w", 48}});
+        form.Classes->item(0, TTestGenerationForm::RatioColumn)->setText("3");
+        form.Classes->item(1, TTestGenerationForm::RatioColumn)->setText("1");
+        QVERIFY(!form.Verdict->text().isEmpty());
+        form.Classes->item(1, TTestGenerationForm::RatioColumn)->setText("1e-320");
+        for (QLineEdit* field : {form.ChiSquare, form.Freedom, form.Crit, form.PValue})
+            QVERIFY(field->text().isEmpty());
+        QVERIFY(form.Verdict->text().isEmpty());
+        QCOMPARE(Column(form, TTestGenerationForm::ExpectedColumn), (QStringList{"", ""}));
+        QCOMPARE(Column(form, TTestGenerationForm::ContributionColumn), (QStringList{"", ""}));
+        QVERIFY(!form.ToCalculator->isEnabled());
+        QVERIFY(!form.Warning->text().isEmpty());
     }
 
     void TenClassesDoNotFitTheCalculator() {
