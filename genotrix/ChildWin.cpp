@@ -15,6 +15,7 @@
 #include "tools/Settings.h"
 #include "ui/Dialogs.h"
 #include "ui/FlyFiles.h"
+#include "ui/WholeFile.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -22,7 +23,6 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -57,13 +57,6 @@ const QString FlyMimeType = "application/x-genotrix-fly";
 
 void ShowError(QWidget* parent, const std::string& message) {
     ShowMessage(parent, "Error", QString::fromStdString(message), QMessageBox::Critical);
-}
-
-// A file name proposed for a name that may hold characters no file name takes.
-QString FileNameFor(QString name) {
-    for (const char c : {'/', '\\', ':', '*', '?', '"', '<', '>', '|'})
-        name.replace(QChar(c), '-');
-    return name;
 }
 
 std::string FilePath(const QString& path) {
@@ -285,13 +278,12 @@ bool TExperimentForm::Save() {
 }
 
 bool TExperimentForm::SaveAs() {
-    const QString folder =
-        SavedPath.isEmpty() ? ExperimentsFolder() + "/" + FileNameFor(Name()) + ".gtx" : SavedPath;
-    QString path = dialogs().SaveFileName(this, "Save experiment as", folder, ExperimentFilter);
+    const QString proposed =
+        SavedPath.isEmpty() ? ExperimentsFolder() + "/" + SafeFileName(Name()) + ".gtx" : SavedPath;
+    const QString path =
+        AskSaveFileName(this, "Save experiment as", proposed, ExperimentFilter, "gtx");
     if (path.isEmpty())
         return false;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += ".gtx";
     const QString earlier = SavedPath;
     SavedPath = path;
     if (Save())
@@ -702,7 +694,7 @@ void TExperimentForm::Saveflytofile1Click() {
         return;
     SaveDialogFileName = path;
     try {
-        SaveToFile(*CurrentFly->Fly, FilePath(path));
+        WriteFlyFile(*CurrentFly->Fly, path);
     } catch (const CGeneralError& error) {
         ShowError(this, error.message);
     }

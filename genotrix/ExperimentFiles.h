@@ -15,7 +15,13 @@ inline const QString ExperimentFilter = QStringLiteral("Genotrix experiments (*.
 // "Genotrix Experiments" in the user's documents folder, created on first use.
 QString ExperimentsFolder();
 
-// Writes the experiment through QSaveFile: the file is replaced whole or not at all. Raises
+// A file name, without extension, proposed for a name the user gave (an experiment's, a
+// generation's), which may hold characters that no file name takes or that the file dialog
+// reads as a list of names: those become "-", control characters blanks. The result is not
+// empty, does not start with a full stop and fits a file name with an extension.
+QString SafeFileName(const QString& name);
+
+// Writes the experiment file: it is replaced whole or not at all. Raises
 // CGeneralError("Could not write to file.") on any failure.
 void SaveExperimentFile(const Experiment& experiment, const QString& path);
 

@@ -23,6 +23,7 @@
 #include "tools/Welcome.h"
 #include "tools/about.h"
 #include "ui/Dialogs.h"
+#include "ui/WholeFile.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -37,7 +38,6 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
@@ -483,17 +483,10 @@ void TMainForm::OfferRecovery() {
 }
 
 void TMainForm::ExportCsv(const QString& caption, const QString& name, const std::string& text) {
-    QString path = dialogs().SaveFileName(this, caption, ExperimentsFolder() + "/" + name + ".csv",
-                                          "CSV files (*.csv);;All files (*)");
-    if (path.isEmpty())
-        return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += ".csv";
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(text.data(), static_cast<qint64>(text.size())) !=
-            static_cast<qint64>(text.size()) ||
-        !file.commit())
+    const QString path =
+        AskSaveFileName(this, caption, ExperimentsFolder() + "/" + SafeFileName(name) + ".csv",
+                        "CSV files (*.csv);;All files (*)", "csv");
+    if (!path.isEmpty() && !WriteWholeFile(path, QByteArray::fromStdString(text)))
         ShowMessage(this, "Error", "Could not write to file.", QMessageBox::Critical);
 }
 
@@ -501,14 +494,13 @@ void TMainForm::ExportGenerationExecute() {
     const TExperimentForm* experiment = ActiveExperiment();
     const TGeneration* generation = experiment ? experiment->SelectedGeneration() : nullptr;
     if (generation)
-        ExportCsv("Export generation data",
-                  QString(experiment->Name() + " " + generation->Name).replace('/', '-'),
+        ExportCsv("Export generation data", experiment->Name() + " " + generation->Name,
                   GenerationCsv(generation->Model, settings().SeparateSexes));
 }
 
 void TMainForm::ExportExperimentExecute() {
     if (const TExperimentForm* experiment = ActiveExperiment())
-        ExportCsv("Export experiment data", QString(experiment->Name()).replace('/', '-'),
+        ExportCsv("Export experiment data", experiment->Name(),
                   ExperimentCsv(experiment->Model(), settings().SeparateSexes));
 }
 
@@ -613,7 +605,7 @@ void TMainForm::TipOfTheDayExecute() {
         [this](bool on) {
             settings().ShowTipsAtStartup = on;
             SettingsForm->CheckBox4->setChecked(on);
-            settings().SaveSettings();
+            SaveSettingsOrSay(this);
         },
         ProgramFolder());
 }
@@ -706,6 +698,6 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     }
     for (TExperimentForm* experiment : discarded)
         experiment->SetModified(false);
-    settings().SaveSettings();
+    SaveSettingsOrSay(this);
     event->accept();
 }

@@ -7,6 +7,7 @@
 #include "phenotype/Resource.h"
 #include "ui/Dialogs.h"
 #include "ui/FlyFiles.h"
+#include "ui/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -280,7 +281,7 @@ void TForm1::Save1Click() {
     if (path.isEmpty())
         return;
     try {
-        SaveToFile(Organism, QFile::encodeName(path).toStdString());
+        WriteFlyFile(Organism, path);
     } catch (const CGeneralError& error) {
         ShowMessage(this, "Error", Message(error), QMessageBox::Critical);
         return;

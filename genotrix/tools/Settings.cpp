@@ -2,14 +2,15 @@
 
 #include "ProgramFolder.h"
 #include "fly/Drosophila.h"
+#include "ui/Dialogs.h"
 #include "ui/Places.h"
+#include "ui/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPalette>
-#include <QSaveFile>
 #include <cmath>
 #include <locale>
 #include <sstream>
@@ -161,22 +162,24 @@ QByteArray TSettings::SettingsLine() const {
     return QByteArray::fromStdString(line.str());
 }
 
-void TSettings::SaveSettings() const {
+bool TSettings::SaveSettings() const {
     EnterProgramFolder();
     QString path = SettingsFileName;
     if (!FolderWritable(ProgramFolder())) {
         QDir().mkpath(UserConfigFolder());
         path = UserSettingsFile();
     }
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        file.write(SettingsLine() + '\n');
-        file.commit();
-    }
+    const bool written = WriteWholeFile(path, SettingsLine() + '\n');
     StorePassword(TeacherPassword);
+    return written;
 }
 
 TSettings& settings() {
     static TSettings instance;
     return instance;
+}
+
+void SaveSettingsOrSay(QWidget* parent) {
+    if (!settings().SaveSettings())
+        ShowMessage(parent, "Error", "Could not write to file.", QMessageBox::Critical);
 }

@@ -46,9 +46,10 @@ public:
 
     // Back to the defaults, then the settings files and the stored password.
     void LoadSettings();
-    // Writes this user's settings file and the stored password from the fields. A password
-    // that cannot be stored is left as it was in the store, without a message.
-    void SaveSettings() const;
+    // Writes this user's settings file and the stored password from the fields. False when the
+    // settings file could not be written (the old one is then untouched). A password that
+    // cannot be stored is left as it was in the store, without a message.
+    bool SaveSettings() const;
     // Takes a colour reference over as MicroscopeColor, recomputing MicroscopeRGB.
     void SetMicroscopeColor(std::int32_t colorRef);
     // The settings file's line for the current fields, without its line break.
@@ -64,3 +65,8 @@ QString UserSettingsFile();
 
 // The settings object of the run.
 TSettings& settings();
+
+class QWidget;
+// Saves the settings of the run; when their file cannot be written, says so in a box over
+// `parent` (the settings still hold for this run).
+void SaveSettingsOrSay(QWidget* parent);
