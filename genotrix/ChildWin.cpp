@@ -1,6 +1,7 @@
 #include "ChildWin.h"
 
 #include "ExperimentFiles.h"
+#include "Recovery.h"
 #include "GenInfo.h"
 #include "Image.h"
 #include "Launch.h"
@@ -36,7 +37,6 @@
 #include <QSplitter>
 #include <QToolTip>
 #include <QTimer>
-#include <QUuid>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <optional>
@@ -234,33 +234,35 @@ void TExperimentForm::SetModified(bool changed) {
     modified = changed;
     ShowCaption();
     if (changed) {
-        RecoveryTimer->start();
+        // Counted from the first unsaved change, so that a quick run of changes cannot put
+        // the copy off for ever.
+        if (!RecoveryTimer->isActive())
+            RecoveryTimer->start();
     } else {
         RecoveryTimer->stop();
         RemoveRecoveryFile();
     }
 }
 
-void TExperimentForm::WriteRecoveryFile() {
+bool TExperimentForm::WriteRecoveryFile() {
     if (!modified)
-        return;
+        return false;
     if (breeding) {
         RecoveryTimer->start();
-        return;
+        return false;
     }
+    RecoveryTimer->stop();
     if (recoveryPath.isEmpty())
-        recoveryPath =
-            RecoveryFolder() + "/" + QUuid::createUuid().toString(QUuid::WithoutBraces) + ".gtx";
-    try {
-        SaveExperimentFile(*model, recoveryPath);
-    } catch (const CGeneralError&) {
-        // The next change tries again; the experiment itself is untouched.
-    }
+        recoveryPath = NewRecoveryPath();
+    if (WriteRecoveryCopy(*model, SavedPath, recoveryPath))
+        return true;
+    // The next change tries again; the experiment itself is untouched.
+    SayRecoveryCopiesFail(this);
+    return false;
 }
 
 void TExperimentForm::RemoveRecoveryFile() {
-    if (!recoveryPath.isEmpty())
-        QFile::remove(recoveryPath);
+    RemoveRecoveryCopy(recoveryPath);
 }
 
 bool TExperimentForm::Save() {

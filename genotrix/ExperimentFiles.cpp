@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <algorithm>
 
 QString ExperimentsFolder() {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
@@ -64,33 +63,4 @@ std::unique_ptr<Experiment> OpenExperimentFile(const QString& path) {
     const QByteArray text = file.read(static_cast<qint64>(MaxExperimentFileSize) + 1);
     return ReadExperiment(
         std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
-}
-
-namespace {
-
-QString RecoveryPath() {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/Recovery";
-}
-
-} // namespace
-
-QString RecoveryFolder() {
-    const QString folder = RecoveryPath();
-    QDir().mkpath(folder);
-    return folder;
-}
-
-std::vector<RecoveryFile> RecoveryFiles() {
-    std::vector<RecoveryFile> found;
-    const QFileInfoList files =
-        QDir(RecoveryPath()).entryInfoList({"*.gtx"}, QDir::Files, QDir::Time | QDir::Reversed);
-    for (const QFileInfo& info : files) {
-        try {
-            const auto experiment = OpenExperimentFile(info.filePath());
-            found.push_back(
-                {info.filePath(), QString::fromStdString(experiment->Name), info.lastModified()});
-        } catch (const CGeneralError&) {
-        }
-    }
-    return found;
 }

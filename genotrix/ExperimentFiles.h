@@ -1,14 +1,12 @@
 #pragma once
 
-// Experiment files on disk: the default folder, atomic writes and bounded reads, and the
-// recovery copies of experiments with unsaved changes.
+// Experiment files on disk: the default folder, proposed file names, atomic writes and bounded
+// reads.
 
 #include "model/Experiment.h"
 
-#include <QDateTime>
 #include <QString>
 #include <memory>
-#include <vector>
 
 inline const QString ExperimentFilter = QStringLiteral("Genotrix experiments (*.gtx)");
 
@@ -28,14 +26,3 @@ void SaveExperimentFile(const Experiment& experiment, const QString& path);
 // Reads an experiment file; raises CGeneralError saying what is wrong. Reads no more than
 // MaxExperimentFileSize bytes, whatever the file's size.
 std::unique_ptr<Experiment> OpenExperimentFile(const QString& path);
-
-// The recovery folder in the user's application data, created on first use.
-QString RecoveryFolder();
-
-struct RecoveryFile {
-    QString path;
-    QString name; // the experiment's
-    QDateTime saved;
-};
-// The recovery files left behind, oldest first; unreadable ones are left out.
-std::vector<RecoveryFile> RecoveryFiles();

@@ -8,6 +8,7 @@
 #include "NewExp.h"
 #include "Pictures.h"
 #include "ProgramFolder.h"
+#include "Recovery.h"
 #include "fly/Error.h"
 #include "genetics/Random.h"
 #include "model/Export.h"
@@ -460,7 +461,13 @@ void TMainForm::FillRecentMenu() {
 }
 
 void TMainForm::OfferRecovery() {
-    const std::vector<RecoveryFile> found = RecoveryFiles();
+    LeftRecoveryCopies left;
+    if (!left.Unreadable.isEmpty())
+        ShowMessage(this, "Restore experiments",
+                    tr("These recovery copies of experiments could not be read; they were put "
+                       "aside and will not be offered again:\n\n") +
+                        left.Unreadable.join('\n'));
+    const std::vector<RecoveryFile>& found = left.Copies;
     if (found.empty())
         return;
     QString list;
@@ -474,11 +481,17 @@ void TMainForm::OfferRecovery() {
     for (const RecoveryFile& file : found) {
         if (restore) {
             try {
-                AddExperimentWindow(OpenExperimentFile(file.path))->SetModified(true);
+                TExperimentForm* restored = AddExperimentWindow(OpenExperimentFile(file.path));
+                // Saving goes back to the file the experiment came from.
+                restored->SavedPath = file.experimentFile;
+                restored->SetModified(true);
+                // The left copy goes only once the restored experiment has one of its own.
+                if (!restored->WriteRecoveryFile())
+                    continue;
             } catch (const CGeneralError&) {
             }
         }
-        QFile::remove(file.path);
+        left.Discard(file);
     }
 }
 
