@@ -110,9 +110,11 @@ bool WriteRecoveryCopy(const Experiment& experiment, const QString& experimentFi
     if (copyPath.isEmpty())
         return false;
     const QString origin = OriginPath(copyPath);
-    if (experimentFile.isEmpty())
+    const QString file = experimentFile.isEmpty() ? QString()
+                                                  : QFileInfo(experimentFile).absoluteFilePath();
+    if (file.isEmpty())
         QFile::remove(origin);
-    else if (!WriteWholeFile(origin, QFileInfo(experimentFile).absoluteFilePath().toUtf8() + '\n'))
+    else if (ReadOrigin(copyPath) != file && !WriteWholeFile(origin, file.toUtf8() + '\n'))
         return false;
     try {
         SaveExperimentFile(experiment, copyPath);
