@@ -176,9 +176,12 @@ LeftRecoveryCopies::LeftRecoveryCopies() {
             auto lock = std::make_unique<QLockFile>(QDir(owner.filePath()).filePath(LockName));
             lock->setStaleLockTime(0);
             // Free only when its owner no longer runs.
-            if (!lock->tryLock(0))
+            if (lock->tryLock(0))
+                taken.push_back(std::move(lock));
+            else if (lock->error() == QLockFile::LockFailedError)
                 continue;
-            taken.push_back(std::move(lock));
+            // Otherwise no owner holds it, but no lock of ours could be written (a full disk):
+            // the copies are offered all the same.
             folders << owner.filePath();
             collect(owner.filePath());
         }

@@ -66,6 +66,7 @@ private slots:
     void aFailedExportKeepsTheOldFile_data();
     void aFailedExportKeepsTheOldFile();
     void aFailedRecoveryCopyKeepsTheLastOneAndIsMentionedOnce();
+    void copiesLeftAreOfferedOnAFullDisk();
     void failedSettingsKeepTheOldFile();
     void aFailedFlyFileKeepsTheOldOne_data();
     void aFailedFlyFileKeepsTheOldOne();
@@ -225,6 +226,25 @@ void FullDiskTest::aFailedRecoveryCopyKeepsTheLastOneAndIsMentionedOnce() {
     QCOMPARE(sandbox.fake.LastCaption(), QString("Warning"));
     QVERIFY(sandbox.fake.LastText().contains(QDir::toNativeSeparators(RecoveryFolder())));
     QVERIFY(experiment->IsModified());
+}
+
+void FullDiskTest::copiesLeftAreOfferedOnAFullDisk() {
+    Sandbox sandbox;
+    FullFileSystem fs;
+    SKIP_WITHOUT_FULL_FILE_SYSTEM(fs);
+    qputenv("XDG_DATA_HOME", QFile::encodeName(fs.Path("share")));
+    // Left by a laboratory that ended without removing its lock.
+    SavedTo(*IconExperiment("Left", 0), fs.Path("share/Genotrix/Recovery/gone/left.gtx"));
+    fs.Fill();
+    TMainForm main;
+    sandbox.fake.answers.push_back(QMessageBox::Yes);
+    main.OfferRecovery();
+    QVERIFY(!sandbox.fake.boxes.empty());
+    QCOMPARE(sandbox.fake.boxes.front().caption, QString("Restore experiments"));
+    QCOMPARE(main.Experiments().size(), 1);
+    QVERIFY(main.Experiments().front()->IsModified());
+    // Its own copy cannot be written, so the left one stays.
+    QCOMPARE(fs.Files(), QStringList{"share/Genotrix/Recovery/gone/left.gtx"});
 }
 
 void FullDiskTest::failedSettingsKeepTheOldFile() {
