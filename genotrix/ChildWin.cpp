@@ -1,7 +1,6 @@
 #include "ChildWin.h"
 
 #include "ExperimentFiles.h"
-#include "Recovery.h"
 #include "GenInfo.h"
 #include "Image.h"
 #include "Launch.h"
@@ -9,6 +8,7 @@
 #include "NewGen.h"
 #include "Pictures.h"
 #include "ProgramFolder.h"
+#include "Recovery.h"
 #include "StatusForm.h"
 #include "fly/Error.h"
 #include "phenotype/MicroscopeView.h"

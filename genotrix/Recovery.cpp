@@ -62,7 +62,7 @@ struct OwnFolder {
     void Release() {
         if (!lock)
             return;
-        lock.reset(); // removes the lock file
+        lock.reset();       // removes the lock file
         QDir().rmdir(path); // only when no copy is left
     }
     ~OwnFolder() { Release(); }
@@ -110,8 +110,8 @@ bool WriteRecoveryCopy(const Experiment& experiment, const QString& experimentFi
     if (copyPath.isEmpty())
         return false;
     const QString origin = OriginPath(copyPath);
-    const QString file = experimentFile.isEmpty() ? QString()
-                                                  : QFileInfo(experimentFile).absoluteFilePath();
+    const QString file =
+        experimentFile.isEmpty() ? QString() : QFileInfo(experimentFile).absoluteFilePath();
     if (file.isEmpty())
         QFile::remove(origin);
     else if (ReadOrigin(copyPath) != file && !WriteWholeFile(origin, file.toUtf8() + '\n'))
@@ -146,8 +146,7 @@ void SayRecoveryCopiesFail(QWidget* parent) {
 
 LeftRecoveryCopies::LeftRecoveryCopies() {
     const auto collect = [this](const QString& folder) {
-        const QFileInfoList files =
-            QDir(folder).entryInfoList({"*" + CopyExtension}, QDir::Files);
+        const QFileInfoList files = QDir(folder).entryInfoList({"*" + CopyExtension}, QDir::Files);
         for (const QFileInfo& info : files) {
             try {
                 const auto experiment = OpenExperimentFile(info.filePath());
@@ -186,8 +185,9 @@ LeftRecoveryCopies::LeftRecoveryCopies() {
             collect(owner.filePath());
         }
     }
-    std::stable_sort(Copies.begin(), Copies.end(),
-                     [](const RecoveryFile& a, const RecoveryFile& b) { return a.saved < b.saved; });
+    std::stable_sort(
+        Copies.begin(), Copies.end(),
+        [](const RecoveryFile& a, const RecoveryFile& b) { return a.saved < b.saved; });
 }
 
 LeftRecoveryCopies::~LeftRecoveryCopies() {

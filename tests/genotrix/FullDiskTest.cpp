@@ -168,8 +168,8 @@ void FullDiskTest::aFailedExportKeepsTheOldFile() {
     FullFileSystem fs;
     SKIP_WITHOUT_FULL_FILE_SYSTEM(fs);
     TMainForm main;
-    QVERIFY(main.OpenExperiment(
-        SavedTo(*TableExperiment(classes), sandbox.Path("home/counted.gtx"))));
+    QVERIFY(
+        main.OpenExperiment(SavedTo(*TableExperiment(classes), sandbox.Path("home/counted.gtx"))));
     const QString csv = fs.Path("counts.csv");
     const QByteArray old = "Phenotype,Males,Females,Total\r\nold,1,2,3\r\n";
     QVERIFY(WriteWholeFile(csv, old));

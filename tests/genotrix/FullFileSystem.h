@@ -77,10 +77,10 @@ private:
     QString why;
 };
 
-#define SKIP_WITHOUT_FULL_FILE_SYSTEM(fs)                                                     \
-    do {                                                                                       \
-        if (!(fs).Mounted())                                                                   \
-            QSKIP(qPrintable("A full disk is made of a tmpfs of its own, and mounting one "   \
-                             "needs root: " +                                                  \
-                             (fs).Why()));                                                     \
+#define SKIP_WITHOUT_FULL_FILE_SYSTEM(fs)                                                          \
+    do {                                                                                           \
+        if (!(fs).Mounted())                                                                       \
+            QSKIP(qPrintable("A full disk is made of a tmpfs of its own, and mounting one "        \
+                             "needs root: " +                                                      \
+                             (fs).Why()));                                                         \
     } while (false)

@@ -3,9 +3,10 @@
 // normal close leaves no recovery file behind; copies come soon after a change however many
 // follow; unreadable copies and those of earlier versions are dealt with.
 
+#include "Recovery.h"
+
 #include "ExperimentFiles.h"
 #include "LabTestSupport.h"
-#include "Recovery.h"
 #include "genetics/Random.h"
 #include "model/ExperimentFile.h"
 
