@@ -124,18 +124,21 @@ bool AskYesNo(QWidget* parent, const QString& caption, const QString& question) 
                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
-QString WithExtension(const QString& path, const QString& extension) {
-    if (path.isEmpty() || QFileInfo(path).fileName().contains('.'))
+QString WithExtension(const QString& path, const QString& extension, ExtensionRule rule) {
+    const bool complete = rule == ExtensionRule::WhenNoFullStop
+                              ? QFileInfo(path).fileName().contains('.')
+                              : path.endsWith('.' + extension, Qt::CaseInsensitive);
+    if (path.isEmpty() || complete)
         return path;
     return path + '.' + extension;
 }
 
 QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& proposed,
-                        const QString& filter, const QString& extension) {
+                        const QString& filter, const QString& extension, ExtensionRule rule) {
     QString start = proposed;
     for (;;) {
         const QString path =
-            WithExtension(dialogs().SaveFileName(parent, caption, start, filter), extension);
+            WithExtension(dialogs().SaveFileName(parent, caption, start, filter), extension, rule);
         if (path.isEmpty() || !QFileInfo::exists(path))
             return path;
         const QString question =

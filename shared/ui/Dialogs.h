@@ -59,11 +59,17 @@ void ShowMessage(QWidget* parent, const QString& caption, const QString& text,
                  QMessageBox::Icon icon = QMessageBox::Warning);
 bool AskYesNo(QWidget* parent, const QString& caption, const QString& question);
 
-// The path with "." and the extension appended when its file name (not the folders above it)
-// has no full stop; an empty path stays empty.
-QString WithExtension(const QString& path, const QString& extension);
+// When a file name chosen in a save dialog gets "." and the extension appended.
+enum class ExtensionRule {
+    WhenNoFullStop, // only a file name (not the folders above it) without a full stop
+    UnlessPresent,  // every file name that does not already end with it
+};
+// The path with the extension completed by the rule; an empty path stays empty.
+QString WithExtension(const QString& path, const QString& extension,
+                      ExtensionRule rule = ExtensionRule::WhenNoFullStop);
 // Asks where to save a file, starting at `proposed`, and completes the extension. When the
 // file exists, asks whether to replace it; No shows the save dialog again. Empty when
 // cancelled.
 QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& proposed,
-                        const QString& filter, const QString& extension);
+                        const QString& filter, const QString& extension,
+                        ExtensionRule rule = ExtensionRule::WhenNoFullStop);

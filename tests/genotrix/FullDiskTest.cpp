@@ -66,6 +66,7 @@ private slots:
     void aFailedExportKeepsTheOldFile_data();
     void aFailedExportKeepsTheOldFile();
     void aFailedRecoveryCopyKeepsTheLastOneAndIsMentionedOnce();
+    void aFailedReportExportKeepsTheOldFile();
     void copiesLeftAreOfferedOnAFullDisk();
     void failedSettingsKeepTheOldFile();
     void aFailedFlyFileKeepsTheOldOne_data();
@@ -226,6 +227,30 @@ void FullDiskTest::aFailedRecoveryCopyKeepsTheLastOneAndIsMentionedOnce() {
     QCOMPARE(sandbox.fake.LastCaption(), QString("Warning"));
     QVERIFY(sandbox.fake.LastText().contains(QDir::toNativeSeparators(RecoveryFolder())));
     QVERIFY(experiment->IsModified());
+}
+
+void FullDiskTest::aFailedReportExportKeepsTheOldFile() {
+    Sandbox sandbox;
+    FullFileSystem fs;
+    SKIP_WITHOUT_FULL_FILE_SYSTEM(fs);
+    TMainForm main;
+    QVERIFY(main.OpenExperiment(SavedTo(*TableExperiment(2), sandbox.Path("home/report.gtx"))));
+    sandbox.fake.saveFiles.push_back(sandbox.Path("home/free.pdf"));
+    main.FileExportPdf->trigger();
+    QVERIFY(ReadAll(sandbox.Path("home/free.pdf")).startsWith("%PDF"));
+
+    const QString pdf = fs.Path("report.pdf");
+    const QByteArray old = "%PDF the old report";
+    QVERIFY(WriteWholeFile(pdf, old));
+    fs.Fill();
+    sandbox.fake.saveFiles.push_back(fs.Path("report"));
+    sandbox.fake.answers.push_back(QMessageBox::Yes);
+    main.FileExportPdf->trigger();
+    QCOMPARE(sandbox.fake.boxes.size(), std::size_t(2));
+    QVERIFY(sandbox.fake.boxes[0].text.contains("already exists"));
+    QCOMPARE(sandbox.fake.LastCaption(), QString("Error"));
+    QCOMPARE(ReadAll(pdf), old);
+    QCOMPARE(fs.Files(), QStringList{"report.pdf"});
 }
 
 void FullDiskTest::copiesLeftAreOfferedOnAFullDisk() {
