@@ -322,20 +322,17 @@ void FileExportPdfExecute(QWidget* parent, const ReportProvider& report) {
     if (file.isEmpty())
         return;
 
-    // Made in memory first, so that the file is replaced whole or not at all.
+    // Made in memory first, so that the file is replaced whole or not at all; the document is
+    // complete once the report's painter has ended.
     QBuffer document;
     document.open(QIODevice::WriteOnly);
-    bool printed = false;
-    {
-        QPdfWriter pdf(&document);
-        if (const QPrinter* printer = ReportPrinter())
-            pdf.setPageLayout(printer->pageLayout());
-        pdf.setResolution(ReportResolution);
-        pdf.setTitle(JobTitle(*experiment));
-        pdf.setCreator(QStringLiteral("Genotrix 1.0"));
-        printed = PrintReport(pdf, *experiment);
-    } // the writer finishes the document as it goes
-    if (!printed || !WriteWholeFile(file, document.data()))
+    QPdfWriter pdf(&document);
+    if (const QPrinter* printer = ReportPrinter())
+        pdf.setPageLayout(printer->pageLayout());
+    pdf.setResolution(ReportResolution);
+    pdf.setTitle(JobTitle(*experiment));
+    pdf.setCreator(QStringLiteral("Genotrix 1.0"));
+    if (!PrintReport(pdf, *experiment) || !WriteWholeFile(file, document.data()))
         ShowMessage(parent, QStringLiteral("Error"),
                     QStringLiteral("Could not write ") + QDir::toNativeSeparators(file) +
                         QStringLiteral("."),
