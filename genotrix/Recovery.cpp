@@ -5,12 +5,15 @@
 #include "ui/Dialogs.h"
 #include "ui/WholeFile.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QPointer>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUuid>
 #include <algorithm>
 
@@ -134,6 +137,14 @@ void RemoveRecoveryCopy(const QString& copyPath) {
 void SayRecoveryCopiesFail(QWidget* parent) {
     if (copiesFailSaid)
         return;
+    // Not in the middle of a drag or a menu: the box waits until the mouse is let go.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton || QApplication::activePopupWidget()) {
+        QTimer::singleShot(500, [window = QPointer<QWidget>(parent)] {
+            if (window)
+                SayRecoveryCopiesFail(window);
+        });
+        return;
+    }
     copiesFailSaid = true;
     ShowMessage(parent, QCoreApplication::translate("Recovery", "Warning"),
                 QCoreApplication::translate(
