@@ -8,6 +8,7 @@
 #include "NewGen.h"
 #include "Pictures.h"
 #include "ProgramFolder.h"
+#include "Recovery.h"
 #include "StatusForm.h"
 #include "fly/Error.h"
 #include "phenotype/MicroscopeView.h"
@@ -15,6 +16,7 @@
 #include "tools/Settings.h"
 #include "ui/Dialogs.h"
 #include "ui/FlyFiles.h"
+#include "ui/WholeFile.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -22,7 +24,6 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -36,7 +37,6 @@
 #include <QSplitter>
 #include <QToolTip>
 #include <QTimer>
-#include <QUuid>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <optional>
@@ -57,13 +57,6 @@ const QString FlyMimeType = "application/x-genotrix-fly";
 
 void ShowError(QWidget* parent, const std::string& message) {
     ShowMessage(parent, "Error", QString::fromStdString(message), QMessageBox::Critical);
-}
-
-// A file name proposed for a name that may hold characters no file name takes.
-QString FileNameFor(QString name) {
-    for (const char c : {'/', '\\', ':', '*', '?', '"', '<', '>', '|'})
-        name.replace(QChar(c), '-');
-    return name;
 }
 
 std::string FilePath(const QString& path) {
@@ -241,33 +234,35 @@ void TExperimentForm::SetModified(bool changed) {
     modified = changed;
     ShowCaption();
     if (changed) {
-        RecoveryTimer->start();
+        // Counted from the first unsaved change, so that a quick run of changes cannot put
+        // the copy off for ever.
+        if (!RecoveryTimer->isActive())
+            RecoveryTimer->start();
     } else {
         RecoveryTimer->stop();
         RemoveRecoveryFile();
     }
 }
 
-void TExperimentForm::WriteRecoveryFile() {
+bool TExperimentForm::WriteRecoveryFile() {
     if (!modified)
-        return;
+        return false;
     if (breeding) {
         RecoveryTimer->start();
-        return;
+        return false;
     }
+    RecoveryTimer->stop();
     if (recoveryPath.isEmpty())
-        recoveryPath =
-            RecoveryFolder() + "/" + QUuid::createUuid().toString(QUuid::WithoutBraces) + ".gtx";
-    try {
-        SaveExperimentFile(*model, recoveryPath);
-    } catch (const CGeneralError&) {
-        // The next change tries again; the experiment itself is untouched.
-    }
+        recoveryPath = NewRecoveryPath();
+    if (WriteRecoveryCopy(*model, SavedPath, recoveryPath))
+        return true;
+    // The next change tries again; the experiment itself is untouched.
+    SayRecoveryCopiesFail(this);
+    return false;
 }
 
 void TExperimentForm::RemoveRecoveryFile() {
-    if (!recoveryPath.isEmpty())
-        QFile::remove(recoveryPath);
+    RemoveRecoveryCopy(recoveryPath);
 }
 
 bool TExperimentForm::Save() {
@@ -285,13 +280,12 @@ bool TExperimentForm::Save() {
 }
 
 bool TExperimentForm::SaveAs() {
-    const QString folder =
-        SavedPath.isEmpty() ? ExperimentsFolder() + "/" + FileNameFor(Name()) + ".gtx" : SavedPath;
-    QString path = dialogs().SaveFileName(this, "Save experiment as", folder, ExperimentFilter);
+    const QString proposed =
+        SavedPath.isEmpty() ? ExperimentsFolder() + "/" + SafeFileName(Name()) + ".gtx" : SavedPath;
+    const QString path =
+        AskSaveFileName(this, "Save experiment as", proposed, ExperimentFilter, "gtx");
     if (path.isEmpty())
         return false;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += ".gtx";
     const QString earlier = SavedPath;
     SavedPath = path;
     if (Save())
@@ -704,7 +698,7 @@ void TExperimentForm::Saveflytofile1Click() {
         return;
     SaveDialogFileName = path;
     try {
-        SaveToFile(*CurrentFly->Fly, FilePath(path));
+        WriteFlyFile(*CurrentFly->Fly, path);
     } catch (const CGeneralError& error) {
         ShowError(this, error.message);
     }

@@ -78,12 +78,13 @@ public:
     // answers whether to save it first (Yes saves, No discards, Cancel keeps it open). With
     // `discarded`, a No only sets it, and the caller discards the changes when it closes.
     bool MayClose(bool* discarded = nullptr);
-    // A while after each change the experiment, while it has unsaved changes, is also written
-    // to a file of its own in the recovery folder; saving it, or closing the window, removes
-    // that file.
+    // At most RecoveryDelay after its first unsaved change, however many follow, the experiment
+    // is also written to a recovery copy of its own (Recovery.h), which records SavedPath;
+    // saving it, or closing the window, removes that copy.
     static constexpr int RecoveryDelay = 3000; // milliseconds
     QTimer* RecoveryTimer;
-    void WriteRecoveryFile();
+    // Writes the recovery copy now, when there are unsaved changes; true when it was written.
+    bool WriteRecoveryFile();
 
     // Controls.
     QWidget* TopPanel;

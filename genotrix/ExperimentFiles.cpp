@@ -2,13 +2,13 @@
 
 #include "fly/Error.h"
 #include "model/ExperimentFile.h"
+#include "ui/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
-#include <algorithm>
 
 QString ExperimentsFolder() {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
@@ -17,13 +17,41 @@ QString ExperimentsFolder() {
     return folder;
 }
 
+QString SafeFileName(const QString& name) {
+    // Characters, not bytes: at three bytes each, with an extension, within the 255 bytes a
+    // file name may have on common file systems.
+    constexpr qsizetype MaxLength = 80;
+    QString safe;
+    for (const QChar c : name) {
+        if (QStringLiteral("/\\:*?\"<>|").contains(c))
+            safe += '-';
+        else if (c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line ||
+                 c.category() == QChar::Separator_Paragraph)
+            safe += ' ';
+        else
+            safe += c;
+    }
+    safe = safe.simplified();
+    // A leading full stop hides the file; trailing ones and blanks are dropped by some systems.
+    while (safe.startsWith('.') || safe.startsWith(' '))
+        safe.remove(0, 1);
+    if (safe.size() > MaxLength) {
+        safe.truncate(MaxLength);
+        if (safe.back().isHighSurrogate())
+            safe.chop(1);
+    }
+    while (safe.endsWith('.') || safe.endsWith(' '))
+        safe.chop(1);
+    // Names that some systems keep for devices.
+    static const QRegularExpression device(QStringLiteral("^(con|prn|aux|nul|com\\d|lpt\\d)$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    if (device.match(safe).hasMatch())
+        safe += '-';
+    return safe.isEmpty() ? QStringLiteral("Experiment") : safe;
+}
+
 void SaveExperimentFile(const Experiment& experiment, const QString& path) {
-    const std::string text = WriteExperiment(experiment);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(text.data(), static_cast<qint64>(text.size())) !=
-            static_cast<qint64>(text.size()) ||
-        !file.commit())
+    if (!WriteWholeFile(path, QByteArray::fromStdString(WriteExperiment(experiment))))
         throw CGeneralError("Could not write to file.");
 }
 
@@ -35,33 +63,4 @@ std::unique_ptr<Experiment> OpenExperimentFile(const QString& path) {
     const QByteArray text = file.read(static_cast<qint64>(MaxExperimentFileSize) + 1);
     return ReadExperiment(
         std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
-}
-
-namespace {
-
-QString RecoveryPath() {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/Recovery";
-}
-
-} // namespace
-
-QString RecoveryFolder() {
-    const QString folder = RecoveryPath();
-    QDir().mkpath(folder);
-    return folder;
-}
-
-std::vector<RecoveryFile> RecoveryFiles() {
-    std::vector<RecoveryFile> found;
-    const QFileInfoList files =
-        QDir(RecoveryPath()).entryInfoList({"*.gtx"}, QDir::Files, QDir::Time | QDir::Reversed);
-    for (const QFileInfo& info : files) {
-        try {
-            const auto experiment = OpenExperimentFile(info.filePath());
-            found.push_back(
-                {info.filePath(), QString::fromStdString(experiment->Name), info.lastModified()});
-        } catch (const CGeneralError&) {
-        }
-    }
-    return found;
 }

@@ -10,10 +10,17 @@
 #include "tools/PassCheckForm.h"
 #include "ui/Dialogs.h"
 
+#include <QFileInfo>
 #include <memory>
 
 int main(int argc, char** argv) {
     TGenotrixApplication application(argc, argv);
+    // The one argument the program takes: an experiment file to open, as a desktop's file
+    // manager passes it. A relative path means the folder the program was started in, which
+    // is left below.
+    QString document = QApplication::arguments().value(1);
+    if (!document.isEmpty())
+        document = QFileInfo(document).absoluteFilePath();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     auto splash = std::make_unique<TSplashScreen>();
     splash->show();
@@ -33,9 +40,7 @@ int main(int argc, char** argv) {
         // Creates the long-lived windows after itself; the settings window reads the settings.
         TMainForm mainForm;
         mainForm.showMaximized();
-        // The one argument the program takes: an experiment file to open, as a desktop's
-        // file manager passes it.
-        if (const QString document = QApplication::arguments().value(1); !document.isEmpty())
+        if (!document.isEmpty())
             mainForm.OpenExperiment(document);
         return QApplication::exec();
     } catch (const CGeneralError& error) {

@@ -5,9 +5,9 @@
 #include "fly/Error.h"
 #include "ui/Dialogs.h"
 #include "ui/Places.h"
+#include "ui/WholeFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -49,7 +49,7 @@ QString HandOverPath() {
 void EditFlyInEditor(QWidget* parent, const CDrosophila& fly) {
     const QString handOver = HandOverPath();
     try {
-        SaveToFile(fly, QFile::encodeName(handOver).toStdString());
+        WriteFlyFile(fly, handOver);
     } catch (const CGeneralError& error) {
         ShowMessage(parent, "Error", QString::fromStdString(error.message), QMessageBox::Critical);
         return;

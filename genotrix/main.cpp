@@ -8,6 +8,7 @@
 #include "NewExp.h"
 #include "Pictures.h"
 #include "ProgramFolder.h"
+#include "Recovery.h"
 #include "fly/Error.h"
 #include "genetics/Random.h"
 #include "model/Export.h"
@@ -23,6 +24,7 @@
 #include "tools/Welcome.h"
 #include "tools/about.h"
 #include "ui/Dialogs.h"
+#include "ui/WholeFile.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -37,7 +39,6 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
@@ -468,7 +469,13 @@ void TMainForm::FillRecentMenu() {
 }
 
 void TMainForm::OfferRecovery() {
-    const std::vector<RecoveryFile> found = RecoveryFiles();
+    LeftRecoveryCopies left;
+    if (!left.Unreadable.isEmpty())
+        ShowMessage(this, "Restore experiments",
+                    tr("These recovery copies of experiments could not be read; they were put "
+                       "aside and will not be offered again:\n\n") +
+                        left.Unreadable.join('\n'));
+    const std::vector<RecoveryFile>& found = left.Copies;
     if (found.empty())
         return;
     QString list;
@@ -482,26 +489,25 @@ void TMainForm::OfferRecovery() {
     for (const RecoveryFile& file : found) {
         if (restore) {
             try {
-                AddExperimentWindow(OpenExperimentFile(file.path))->SetModified(true);
+                TExperimentForm* restored = AddExperimentWindow(OpenExperimentFile(file.path));
+                // Saving goes back to the file the experiment came from.
+                restored->SavedPath = file.experimentFile;
+                restored->SetModified(true);
+                // The left copy goes only once the restored experiment has one of its own.
+                if (!restored->WriteRecoveryFile())
+                    continue;
             } catch (const CGeneralError&) {
             }
         }
-        QFile::remove(file.path);
+        left.Discard(file);
     }
 }
 
 void TMainForm::ExportCsv(const QString& caption, const QString& name, const std::string& text) {
-    QString path = dialogs().SaveFileName(this, caption, ExperimentsFolder() + "/" + name + ".csv",
-                                          "CSV files (*.csv);;All files (*)");
-    if (path.isEmpty())
-        return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += ".csv";
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(text.data(), static_cast<qint64>(text.size())) !=
-            static_cast<qint64>(text.size()) ||
-        !file.commit())
+    const QString path =
+        AskSaveFileName(this, caption, ExperimentsFolder() + "/" + SafeFileName(name) + ".csv",
+                        "CSV files (*.csv);;All files (*)", "csv");
+    if (!path.isEmpty() && !WriteWholeFile(path, QByteArray::fromStdString(text)))
         ShowMessage(this, "Error", "Could not write to file.", QMessageBox::Critical);
 }
 
@@ -509,14 +515,13 @@ void TMainForm::ExportGenerationExecute() {
     const TExperimentForm* experiment = ActiveExperiment();
     const TGeneration* generation = experiment ? experiment->SelectedGeneration() : nullptr;
     if (generation)
-        ExportCsv("Export generation data",
-                  QString(experiment->Name() + " " + generation->Name).replace('/', '-'),
+        ExportCsv("Export generation data", experiment->Name() + " " + generation->Name,
                   GenerationCsv(generation->Model, settings().SeparateSexes));
 }
 
 void TMainForm::ExportExperimentExecute() {
     if (const TExperimentForm* experiment = ActiveExperiment())
-        ExportCsv("Export experiment data", QString(experiment->Name()).replace('/', '-'),
+        ExportCsv("Export experiment data", experiment->Name(),
                   ExperimentCsv(experiment->Model(), settings().SeparateSexes));
 }
 
@@ -621,7 +626,7 @@ void TMainForm::TipOfTheDayExecute() {
         [this](bool on) {
             settings().ShowTipsAtStartup = on;
             SettingsForm->CheckBox4->setChecked(on);
-            settings().SaveSettings();
+            SaveSettingsOrSay(this);
         },
         ProgramFolder());
 }
@@ -715,6 +720,6 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     }
     for (TExperimentForm* experiment : discarded)
         experiment->SetModified(false);
-    settings().SaveSettings();
+    SaveSettingsOrSay(this);
     event->accept();
 }

@@ -8,6 +8,7 @@
 #include "phenotype/Resource.h"
 #include "ui/Dialogs.h"
 #include "ui/FlyFiles.h"
+#include "ui/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -229,7 +230,7 @@ void TForm1::Save1Click() {
         return;
     const CDrosophila& Organism = document_.Fly();
     try {
-        SaveToFile(Organism, QFile::encodeName(path).toStdString());
+        WriteFlyFile(Organism, path);
     } catch (const CGeneralError& error) {
         ShowMessage(this, "Error", Message(error), QMessageBox::Critical);
         return;

@@ -1,7 +1,9 @@
 #include "tools/Preview.h"
 
 #include "ui/Dialogs.h"
+#include "ui/WholeFile.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -313,21 +315,24 @@ void FileExportPdfExecute(QWidget* parent, const ReportProvider& report) {
     const std::optional<ReportData> experiment = report();
     if (!experiment)
         return;
-    QString file = dialogs().SaveFileName(parent, QStringLiteral("Export report as PDF"),
-                                          ProposedPdfFile(experiment->name),
-                                          QStringLiteral("PDF files (*.pdf)"));
+    const QString file =
+        AskSaveFileName(parent, QStringLiteral("Export report as PDF"),
+                        ProposedPdfFile(experiment->name), QStringLiteral("PDF files (*.pdf)"),
+                        QStringLiteral("pdf"), ExtensionRule::UnlessPresent);
     if (file.isEmpty())
         return;
-    if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-        file += QStringLiteral(".pdf");
 
-    QPdfWriter pdf(file);
+    // Made in memory first, so that the file is replaced whole or not at all; the document is
+    // complete once the report's painter has ended.
+    QBuffer document;
+    document.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&document);
     if (const QPrinter* printer = ReportPrinter())
         pdf.setPageLayout(printer->pageLayout());
     pdf.setResolution(ReportResolution);
     pdf.setTitle(JobTitle(*experiment));
     pdf.setCreator(QStringLiteral("Genotrix 1.0"));
-    if (!PrintReport(pdf, *experiment))
+    if (!PrintReport(pdf, *experiment) || !WriteWholeFile(file, document.data()))
         ShowMessage(parent, QStringLiteral("Error"),
                     QStringLiteral("Could not write ") + QDir::toNativeSeparators(file) +
                         QStringLiteral("."),

@@ -4,14 +4,16 @@
 #include "fly/CrossOverSettings.h"
 #include "fly/Drosophila.h"
 #include "password/MachineConfig.h"
+#include "ui/Dialogs.h"
 #include "ui/Places.h"
+#include "ui/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPalette>
-#include <QSaveFile>
+#include <cmath>
 #include <limits>
 #include <locale>
 #include <sstream>
@@ -227,21 +229,22 @@ QByteArray TSettings::SettingsLine() const {
     return QByteArray::fromStdString(line.str());
 }
 
-void TSettings::SaveSettings() const {
+bool TSettings::SaveSettings() const {
     EnterProgramFolder();
     QString path = SettingsFileName;
     if (!FolderWritable(ProgramFolder())) {
         QDir().mkpath(UserConfigFolder());
         path = UserSettingsFile();
     }
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        file.write(SettingsLine() + '\n');
-        file.commit();
-    }
+    return WriteWholeFile(path, SettingsLine() + '\n');
 }
 
 TSettings& settings() {
     static TSettings instance;
     return instance;
+}
+
+void SaveSettingsOrSay(QWidget* parent) {
+    if (!settings().SaveSettings())
+        ShowMessage(parent, "Error", "Could not write to file.", QMessageBox::Critical);
 }

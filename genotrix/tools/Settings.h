@@ -57,9 +57,10 @@ public:
 
     // Back to the defaults, then the settings files and the stored password.
     void LoadSettings();
-    // Writes this user's settings file from the fields. The password store is written only by
-    // a change of the password, so that an administrator's password set meanwhile stays.
-    void SaveSettings() const;
+    // Writes this user's settings file from the fields. False when it could not be written (the
+    // old one is then untouched). The password store is written only by a change of the
+    // password, so that an administrator's password set meanwhile stays.
+    bool SaveSettings() const;
     // Whether a typed entry is the teacher password; never while the password is unknown.
     bool IsTeacherPassword(const QString& entry) const;
     // Whether the password in effect is the default one anybody can read in the help.
@@ -81,3 +82,8 @@ QString UserSettingsFile();
 
 // The settings object of the run.
 TSettings& settings();
+
+class QWidget;
+// Saves the settings of the run; when their file cannot be written, says so in a box over
+// `parent` (the settings still hold for this run).
+void SaveSettingsOrSay(QWidget* parent);

@@ -373,7 +373,7 @@ void TSettingsForm::Button1Click() {
     CrossOverMinDistance = *minDistance;
     CrossOverResolution = *resolution;
     emit SettingsTakenOver();
-    current.SaveSettings();
+    SaveSettingsOrSay(this);
     hide();
 }
 
@@ -385,7 +385,7 @@ void TSettingsForm::Button3Click() {
     TNewPass dialog(this);
     // Saved at once, so the new password is kept even if these settings are cancelled.
     if (dialog.exec() == QDialog::Accepted)
-        settings().SaveSettings();
+        SaveSettingsOrSay(this);
 }
 
 void TSettingsForm::PageControl1Changing(int index) {

@@ -1,6 +1,8 @@
 #include "ui/Dialogs.h"
 
 #include <QColorDialog>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -21,6 +23,7 @@ QString AskFile(QWidget* parent, const QString& caption, const QString& start,
     QFileDialog dialog(parent, caption, QString(), filter);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(mode);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);
     const QFileInfo info(start);
@@ -69,7 +72,8 @@ QString Dialogs::SaveFileName(QWidget* parent, const QString& caption, const QSt
                               const QString& filter) {
     if (!extraPlaces.isEmpty())
         return AskFile(parent, caption, folder, filter, QFileDialog::AcceptSave);
-    return QFileDialog::getSaveFileName(parent, caption, folder, filter);
+    return QFileDialog::getSaveFileName(parent, caption, folder, filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
 }
 
 std::optional<QColor> Dialogs::Colour(QWidget* parent, const QColor& initial) {
@@ -118,4 +122,30 @@ void ShowMessage(QWidget* parent, const QString& caption, const QString& text,
 bool AskYesNo(QWidget* parent, const QString& caption, const QString& question) {
     return dialogs().Message(parent, QMessageBox::Question, caption, question,
                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+QString WithExtension(const QString& path, const QString& extension, ExtensionRule rule) {
+    const bool complete = rule == ExtensionRule::WhenNoFullStop
+                              ? QFileInfo(path).fileName().contains('.')
+                              : path.endsWith('.' + extension, Qt::CaseInsensitive);
+    if (path.isEmpty() || complete)
+        return path;
+    return path + '.' + extension;
+}
+
+QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& proposed,
+                        const QString& filter, const QString& extension, ExtensionRule rule) {
+    QString start = proposed;
+    for (;;) {
+        const QString path =
+            WithExtension(dialogs().SaveFileName(parent, caption, start, filter), extension, rule);
+        if (path.isEmpty() || !QFileInfo::exists(path))
+            return path;
+        const QString question =
+            QCoreApplication::translate("Dialogs", "%1 already exists.\nDo you want to replace it?")
+                .arg(QDir::toNativeSeparators(path));
+        if (AskYesNo(parent, caption, question))
+            return path;
+        start = path;
+    }
 }

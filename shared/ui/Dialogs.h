@@ -25,6 +25,8 @@ public:
     virtual std::optional<QString> Input(QWidget* parent, const QString& caption,
                                          const QString& prompt, const QString& initial);
     // File dialogs; an empty text when cancelled. They offer ExtraPlaces() in their side bar.
+    // The save dialog does not ask about replacing a file: AskSaveFileName does, once the
+    // extension is completed, so that the question goes through this seam.
     virtual QString OpenFileName(QWidget* parent, const QString& caption, const QString& folder,
                                  const QString& filter);
     virtual QString SaveFileName(QWidget* parent, const QString& caption, const QString& folder,
@@ -56,3 +58,18 @@ void SetDialogs(Dialogs* replacement);
 void ShowMessage(QWidget* parent, const QString& caption, const QString& text,
                  QMessageBox::Icon icon = QMessageBox::Warning);
 bool AskYesNo(QWidget* parent, const QString& caption, const QString& question);
+
+// When a file name chosen in a save dialog gets "." and the extension appended.
+enum class ExtensionRule {
+    WhenNoFullStop, // only a file name (not the folders above it) without a full stop
+    UnlessPresent,  // every file name that does not already end with it
+};
+// The path with the extension completed by the rule; an empty path stays empty.
+QString WithExtension(const QString& path, const QString& extension,
+                      ExtensionRule rule = ExtensionRule::WhenNoFullStop);
+// Asks where to save a file, starting at `proposed`, and completes the extension. When the
+// file exists, asks whether to replace it; No shows the save dialog again. Empty when
+// cancelled.
+QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& proposed,
+                        const QString& filter, const QString& extension,
+                        ExtensionRule rule = ExtensionRule::WhenNoFullStop);

@@ -4,7 +4,6 @@
 #include "ui/Places.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace {
 
@@ -26,9 +25,7 @@ public:
 } // namespace
 
 QString WithFlyExtension(const QString& path) {
-    if (path.isEmpty() || QFileInfo(path).fileName().contains('.'))
-        return path;
-    return path + ".fly";
+    return WithExtension(path, "fly");
 }
 
 QString OpenFlyFile(QWidget* parent, const QString& caption, const QString& programFolder,
@@ -41,6 +38,5 @@ QString SaveFlyFile(QWidget* parent, const QString& caption, const QString& prog
                     const QString& proposed, const QString& filter) {
     const SampleFliesPlace place(programFolder);
     const QString start = QDir(UserFliesFolder(programFolder)).filePath(proposed);
-    return WithFlyExtension(
-        dialogs().SaveFileName(parent, caption, QDir::cleanPath(start), filter));
+    return AskSaveFileName(parent, caption, QDir::cleanPath(start), filter, "fly");
 }

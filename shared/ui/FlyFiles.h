@@ -15,7 +15,7 @@ QString WithFlyExtension(const QString& path);
 QString OpenFlyFile(QWidget* parent, const QString& caption, const QString& programFolder,
                     const QString& filter);
 // Asks where to save a fly, proposing `proposed` (a path, or a name taken in the user's flies
-// folder; empty: just that folder). The chosen path with the fly extension completed; empty
-// when cancelled.
+// folder; empty: just that folder). The chosen path with the fly extension completed, after
+// asking whether to replace a file of that name; empty when cancelled.
 QString SaveFlyFile(QWidget* parent, const QString& caption, const QString& programFolder,
                     const QString& proposed, const QString& filter);

@@ -4,9 +4,10 @@
 
 #include "ChildWin.h"
 #include "ExperimentFiles.h"
+#include "Recovery.h"
 
 #include <QApplication>
-#include <QDir>
+#include <QDirIterator>
 #include <QTimer>
 #include <cstdio>
 
@@ -16,12 +17,16 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName("Genotrix");
     if (argc < 2)
         return 2;
-    TExperimentForm window(OpenExperimentFile(QString::fromLocal8Bit(argv[1])));
+    const QString path = QString::fromLocal8Bit(argv[1]);
+    // Opened from its file, as the main window opens one.
+    TExperimentForm window(OpenExperimentFile(path));
+    window.SavedPath = path;
     window.show();
     window.AddCountingJar("Crash");
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&poll] {
-        if (QDir(RecoveryFolder()).entryList({"*.gtx"}, QDir::Files).isEmpty())
+        if (!QDirIterator(RecoveryFolder(), {"*.gtx"}, QDir::Files, QDirIterator::Subdirectories)
+                 .hasNext())
             return;
         poll.stop();
         std::puts("written");

@@ -1,5 +1,6 @@
 // Loading and saving fly files, and the fly file named on the command line.
 
+#include "../genotrix/FullFileSystem.h"
 #include "EditorFixture.h"
 #include "phenotype/MicroscopeView.h"
 #include "ui/Places.h"
@@ -178,6 +179,23 @@ private slots:
         QCOMPARE(dialogs.boxes[0].text, "Could not write to file.");
         QCOMPARE(form->StatusFileName->text(), "Untitled.fly");
         QCOMPARE(ProposedSaveName(*form, dialogs), FliesFolder() + "/Untitled.fly");
+    }
+
+    // A full disk: the old file stays whole and the failure is reported.
+    void saveOnAFullDiskKeepsTheOldFile() {
+        FullFileSystem fs;
+        SKIP_WITHOUT_FULL_FILE_SYSTEM(fs);
+        const QString path = WriteFile(fs.Path("old.fly"), WhiteVestigialMaleFile);
+        fs.Fill();
+        dialogs.fileName = path;
+        form->Save1->trigger();
+        QCOMPARE(dialogs.boxes.size(), 2u);
+        QVERIFY(dialogs.boxes[0].text.contains("already exists"));
+        QCOMPARE(dialogs.boxes[1].caption, "Error");
+        QCOMPARE(dialogs.boxes[1].text, "Could not write to file.");
+        QCOMPARE(ReadFile(path), WhiteVestigialMaleFile);
+        QCOMPARE(fs.Files(), QStringList{"old.fly"});
+        QCOMPARE(form->StatusFileName->text(), "Untitled.fly");
     }
 
     void cancelledSaveWritesNothing() {
