@@ -20,7 +20,9 @@ QString ExperimentsFolder();
 void SaveExperimentFile(const Experiment& experiment, const QString& path);
 
 // Reads an experiment file; raises CGeneralError saying what is wrong. Reads no more than
-// MaxExperimentFileSize bytes, whatever the file's size.
+// MaxExperimentFileSize bytes, whatever the file's size. Anything but a regular file (a folder,
+// a named pipe, a device) is refused without being opened: "Could not open file: ", the path
+// and why.
 std::unique_ptr<Experiment> OpenExperimentFile(const QString& path);
 
 // The recovery folder in the user's application data, created on first use.

@@ -172,9 +172,9 @@ void TGeneration::Layout() {
     CollapseButton->move(Frame->x() - 13, Frame->y() + 5);
     if (!tallyShown)
         ShowTally();
-    if (Collapsed)
-        return;
 
+    // Icons take their places also while the frame is collapsed: they lie below its caption
+    // line, where the frame clips them, and never over it.
     const int width = Frame->width();
     int height = FrameHeight;
     int x = 8;
@@ -194,6 +194,8 @@ void TGeneration::Layout() {
                 height = y + size.height() + 10;
         }
     }
+    if (Collapsed)
+        return;
     if (BarChart) {
         height = ChartFrameHeight;
         const int bars = BarChart->BarCount();
