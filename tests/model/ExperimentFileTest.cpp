@@ -355,7 +355,7 @@ TEST(ExperimentFile, ImpossibleParentageIsCorrupt) {
     const std::string good = WriteExperiment(*SampleExperiment());
     const std::string bredFromLater = "a generation bred from itself or from a later generation.";
     // The first generation, bred from its own flies and from the third.
-    for (const std::string& mother : {"mother 1:2", "mother 3:1", "mother 2:1"}) {
+    for (const char* mother : {"mother 1:2", "mother 3:1", "mother 2:1"}) {
         const std::string message = Message(Replaced(good, "mother kept", mother));
         EXPECT_TRUE(message.ends_with(bredFromLater)) << mother << ": " << message;
     }
