@@ -125,11 +125,16 @@ DrosophilaIcon* TGeneration::AddIcon(ExperimentFly& fly, const QPixmap& picture)
             [this, image](const QPoint& at) { flyMenu->popup(image->mapToGlobal(at)); });
     icon->Image->setToolTip(icon->Label());
 
+    // Red and bold through palette and font rather than a style sheet: polishing a style sheet
+    // for each of thousands of marks is most of the time an experiment takes to open.
     icon->ParentMark = new QLabel("P", Frame);
-    icon->ParentMark->setStyleSheet("color: red; background: transparent; font-weight: bold;");
+    QPalette red = icon->ParentMark->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    icon->ParentMark->setPalette(red);
+    QFont bold = icon->ParentMark->font();
+    bold.setBold(true);
+    icon->ParentMark->setFont(bold);
     icon->ParentMark->setAttribute(Qt::WA_TransparentForMouseEvents);
-    // Sized with its style sheet applied, whether or not the frame is on screen yet.
-    icon->ParentMark->ensurePolished();
     icon->ParentMark->adjustSize();
     icon->ParentMark->hide();
     icon->Image->setVisible(!fly.InJar);
