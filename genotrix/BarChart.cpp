@@ -99,15 +99,19 @@ void TBarChart::SetBars(const std::vector<std::pair<QString, int>>& bars) {
     BuildBars(bars);
 }
 
+void TBarChart::BuildSetAsideBars() {
+    if (!pendingBars)
+        return;
+    const auto bars = std::move(*pendingBars);
+    pendingBars.reset();
+    BuildBars(bars);
+    // Places the new bars and axes now, for this very drawing.
+    if (QGraphicsLayout* layout = chart()->layout())
+        layout->activate();
+}
+
 void TBarChart::paintEvent(QPaintEvent* event) {
-    if (pendingBars) {
-        const auto bars = std::move(*pendingBars);
-        pendingBars.reset();
-        BuildBars(bars);
-        // Places the new bars and axes now, for this very drawing.
-        if (QGraphicsLayout* layout = chart()->layout())
-            layout->activate();
-    }
+    BuildSetAsideBars();
     QChartView::paintEvent(event);
 }
 

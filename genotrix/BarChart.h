@@ -30,10 +30,12 @@ public:
     int BarCount() const;
     // The bars shown, as (label, value) pairs, also those not built yet.
     std::vector<std::pair<QString, int>> Bars() const;
+    // Builds the bars set aside. Drawing on screen does it; whoever renders the chart elsewhere
+    // (render() passes by the chart's own drawing) calls it first.
+    void BuildSetAsideBars();
     bool IsThreeD() const { return threeD; }
 
 protected:
-    // Builds the bars set aside, also when the chart is rendered into the report.
     void paintEvent(QPaintEvent* event) override;
     void drawBackground(QPainter* painter, const QRectF& rect) override;
     void drawForeground(QPainter* painter, const QRectF& rect) override;

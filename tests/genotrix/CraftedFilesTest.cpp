@@ -2,6 +2,7 @@
 // read (a named pipe, a folder, a device, a file without permission, none at all) from every way
 // of opening one, and the limits of an experiment where the window meets them.
 
+#include "BarChart.h"
 #include "ExperimentFiles.h"
 #include "LabTestSupport.h"
 #include "fly/Error.h"
@@ -12,6 +13,8 @@
 #include <QPainter>
 #include <QProcess>
 #include <QScrollArea>
+#include <QtCharts/QAbstractBarSeries>
+#include <QtCharts/QBarSet>
 #include <QtTest>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,6 +79,7 @@ private slots:
     void whatIsNoFileToReadIsRefusedFromEveryWayOfOpening();
     void aFileWithoutPermissionIsRefusedSayingSo();
     void anExperimentStopsGrowingWhereItsFileWould();
+    void aChartOfManyClassesShowsThemAllOnceDrawn();
 };
 
 void CraftedFilesTest::initTestCase() {
@@ -239,6 +243,54 @@ void CraftedFilesTest::anExperimentStopsGrowingWhereItsFileWould() {
     QCOMPARE(lab.sandbox.fake.LastText(),
              QString("An experiment has at most 100 generations. Remove one first."));
     QCOMPARE(generations->Generations.size(), std::size_t(MaxExperimentGenerations));
+}
+
+// A chart of thousands of classes builds its bars only when it is drawn, in the window or in
+// the report, and then shows every class.
+void CraftedFilesTest::aChartOfManyClassesShowsThemAllOnceDrawn() {
+    Lab lab;
+    Experiment experiment;
+    ExperimentGeneration& chart = experiment.AddGeneration("Many", ExperimentKind::Chart);
+    const int classes = static_cast<int>(TBarChart::EagerBars) + 300;
+    for (int i = 0; i < classes; ++i)
+        chart.Count("class " + std::to_string(i), 1 + i % 5);
+    for (const auto& [name, count] : chart.Tally)
+        chart.Individuals += count;
+    const QString path = lab.sandbox.Path("many.gtx");
+    SaveExperimentFile(experiment, path);
+    TExperimentForm* opened = lab.main.OpenExperiment(path);
+    QVERIFY(opened);
+    TBarChart* bars = opened->Generations[0]->BarChart;
+    QCOMPARE(bars->BarCount(), classes);
+    QCOMPARE(bars->Bars()[classes - 1],
+             std::make_pair(QString("class %1").arg(classes - 1), 1 + (classes - 1) % 5));
+
+    const auto built = [bars] {
+        auto* series = qobject_cast<QAbstractBarSeries*>(bars->chart()->series().front());
+        return series->barSets().front()->count();
+    };
+    // The report draws the chart as it stands in the window, even unseen.
+    const std::optional<ReportData> report = lab.main.ActiveReport();
+    QVERIFY(report);
+    QImage drawn(bars->size(), QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    QPainter painter(&drawn);
+    report->generations.front().drawChart(painter, drawn.rect());
+    painter.end();
+    QCOMPARE(built(), classes);
+    // Bars stand right across the plot: reddish columns near both of its ends.
+    const QRect plot = bars->chart()->plotArea().toRect();
+    const auto reddish = [&drawn, &plot](int from, int to) {
+        for (int x = from; x < to; ++x)
+            for (int y = plot.top(); y < plot.bottom(); ++y) {
+                const QColor colour = drawn.pixelColor(x, y);
+                if (colour.red() > colour.green() + 60)
+                    return true;
+            }
+        return false;
+    };
+    QVERIFY(reddish(plot.left(), plot.left() + plot.width() / 10));
+    QVERIFY(reddish(plot.right() - plot.width() / 10, plot.right()));
 }
 
 QTEST_MAIN(CraftedFilesTest)
