@@ -35,9 +35,9 @@ inline constexpr int MaxExperimentJars = 100;
 // limits).
 inline constexpr int MaxGenerationIndividuals = 50'000;
 inline constexpr int MaxIconsPerGeneration = 500;
-// Flies an experiment keeps (kept parents and icon flies together): ten full icon generations.
+// Flies an experiment keeps (kept parents and icon flies together): twelve full icon generations.
 // Breeding icons stops there.
-inline constexpr int MaxExperimentFlies = 5000;
+inline constexpr int MaxExperimentFlies = 6000;
 // Phenotype classes of one table or chart generation: 50000 offspring of the most varied cross
 // (a mother heterozygous at every locus and a father mutant at every locus) show about 2450.
 inline constexpr int MaxPhenotypeClasses = 5000;

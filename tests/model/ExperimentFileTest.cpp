@@ -288,7 +288,7 @@ const Limit Limits[] = {
              icons += Icons(good, std::min(left, MaxIconsPerGeneration));
          return Inserted(good, "jar ", icons);
      },
-     "more flies than an experiment keeps (5000)."},
+     "more flies than an experiment keeps (6000)."},
     {"classes of a generation",
      [](const std::string& good, int extra) {
          return Inserted(good, "jar ", Table(MaxPhenotypeClasses + extra));
