@@ -298,7 +298,7 @@ private:
         return plain;
     }
 
-    int Number(std::string_view value, int least, int most = MaxExperimentCount) const {
+    int Number(std::string_view value, int least) const {
         long long number = 0;
         const auto [end, error] =
             std::from_chars(value.data(), value.data() + value.size(), number);
@@ -306,9 +306,8 @@ private:
             Corrupt("a number expected");
         if (number < least)
             Corrupt("a negative or zero count");
-        if (number > most)
-            Corrupt(most == MaxExperimentCount ? std::string("an absurdly large count")
-                                               : "a count above " + std::to_string(most));
+        if (number > MaxExperimentCount)
+            Corrupt("an absurdly large count");
         return static_cast<int>(number);
     }
 
@@ -387,10 +386,12 @@ private:
         std::string_view parameters = Field("crossing-over");
         generation->Resolution = Parameter(Word(parameters));
         generation->MinDistance = Parameter(parameters);
-        generation->Individuals =
-            Number(Field("individuals"), 0,
-                   generation->Kind == ExperimentKind::Icons ? MaxIconsPerGeneration
-                                                             : MaxGenerationIndividuals);
+        generation->Individuals = Number(Field("individuals"), 0);
+        const int most = generation->Kind == ExperimentKind::Icons ? MaxIconsPerGeneration
+                                                                   : MaxGenerationIndividuals;
+        if (generation->Individuals > most)
+            Corrupt("more individuals than a generation of its kind has (" + std::to_string(most) +
+                    ")");
         generation->SexesSeparated = Flag(Field("sexes-separated"));
         while (Peek() == "fly") {
             if (generation->Kind != ExperimentKind::Icons)

@@ -268,7 +268,7 @@ const Limit Limits[] = {
      [](const std::string& good, int extra) {
          return Inserted(good, "jar ", Icons(good, MaxIconsPerGeneration + extra));
      },
-     "a count above 500."},
+     "more individuals than a generation of its kind has (500)."},
     {"individuals of a generation",
      [](const std::string& good, int extra) {
          const std::string count = std::to_string(MaxGenerationIndividuals + extra);
@@ -278,7 +278,7 @@ const Limit Limits[] = {
                              count + "\nsexes-separated 0\nphenotype " + count +
                              " Wild\nend-generation\n");
      },
-     "a count above 50000."},
+     "more individuals than a generation of its kind has (50000)."},
     {"flies of an experiment",
      [](const std::string& good, int extra) {
          // The sample keeps 12 flies and 2 kept parents.
