@@ -3,7 +3,9 @@
 // memory of the process. Each case runs in a process of its own, so that its peak is its own.
 // Run it under an X server (xvfb-run).
 //
-//     crafted_open_bench            every case, one line each: case, open_ms, peak_mb, file_bytes
+//     crafted_open_bench            every case, one line each: case, open_ms, cpu_ms (the
+//                                   processor time, which a machine busy with other work does
+//                                   not inflate), peak_mb, file_bytes
 //     crafted_open_bench CASE       one case
 //     crafted_open_bench CASE N     one case at size N instead of its limit
 
@@ -21,6 +23,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -195,6 +198,7 @@ double PeakMegabytes() {
 int RunCase(const std::string& name, int size) {
     const std::string text = Cases.at(name)(size);
     const auto start = std::chrono::steady_clock::now();
+    const std::clock_t processorStart = std::clock();
     std::unique_ptr<Experiment> model;
     try {
         model = ReadExperiment(text);
@@ -209,8 +213,9 @@ int RunCase(const std::string& name, int size) {
     QApplication::processEvents();
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%-18s open_ms %8.1f  peak_mb %6.1f  file_bytes %zu\n", name.c_str(), ms,
-                PeakMegabytes(), text.size());
+    const double processorMs = (std::clock() - processorStart) * 1000.0 / CLOCKS_PER_SEC;
+    std::printf("%-18s open_ms %7.1f  cpu_ms %7.1f  peak_mb %6.1f  file_bytes %zu\n", name.c_str(),
+                ms, processorMs, PeakMegabytes(), text.size());
     return 0;
 }
 
