@@ -1,5 +1,6 @@
 #include "BarChart.h"
 
+#include <QGraphicsLayout>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QtCharts/QBarCategoryAxis>
@@ -89,6 +90,32 @@ TBarChart::TBarChart(const QString& title, bool threeD, QWidget* parent)
 }
 
 void TBarChart::SetBars(const std::vector<std::pair<QString, int>>& bars) {
+    if (bars.size() > EagerBars) {
+        pendingBars = bars;
+        viewport()->update();
+        return;
+    }
+    pendingBars.reset();
+    BuildBars(bars);
+}
+
+void TBarChart::BuildSetAsideBars() {
+    if (!pendingBars)
+        return;
+    const auto bars = std::move(*pendingBars);
+    pendingBars.reset();
+    BuildBars(bars);
+    // Places the new bars and axes now, for this very drawing.
+    if (QGraphicsLayout* layout = chart()->layout())
+        layout->activate();
+}
+
+void TBarChart::paintEvent(QPaintEvent* event) {
+    BuildSetAsideBars();
+    QChartView::paintEvent(event);
+}
+
+void TBarChart::BuildBars(const std::vector<std::pair<QString, int>>& bars) {
     QStringList labels;
     QList<qreal> counts;
     int highest = 0;
@@ -113,10 +140,12 @@ void TBarChart::SetBars(const std::vector<std::pair<QString, int>>& bars) {
 }
 
 int TBarChart::BarCount() const {
-    return values->count();
+    return pendingBars ? static_cast<int>(pendingBars->size()) : values->count();
 }
 
 std::vector<std::pair<QString, int>> TBarChart::Bars() const {
+    if (pendingBars)
+        return *pendingBars;
     std::vector<std::pair<QString, int>> bars;
     const QStringList labels = axisX->categories();
     for (int i = 0; i < values->count(); ++i)

@@ -5,6 +5,8 @@
 
 #include <QString>
 #include <QtCharts/QChartView>
+#include <cstddef>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -20,18 +22,26 @@ public:
 
     // Width of one bar in pixels.
     static constexpr int CustomBarWidth = 40;
-    // Shows these bars, labels and values, in order.
+    // Shows these bars, labels and values, in order. Up to EagerBars bars are built at once;
+    // more are built when the chart is first drawn: thousands of bars take the chart a second or
+    // more, and an experiment may hold several such charts out of sight.
     void SetBars(const std::vector<std::pair<QString, int>>& bars);
+    static constexpr std::size_t EagerBars = 200;
     int BarCount() const;
-    // The bars shown, as (label, value) pairs.
+    // The bars shown, as (label, value) pairs, also those not built yet.
     std::vector<std::pair<QString, int>> Bars() const;
+    // Builds the bars set aside. Drawing on screen does it; whoever renders the chart elsewhere
+    // (render() passes by the chart's own drawing) calls it first.
+    void BuildSetAsideBars();
     bool IsThreeD() const { return threeD; }
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void drawBackground(QPainter* painter, const QRectF& rect) override;
     void drawForeground(QPainter* painter, const QRectF& rect) override;
 
 private:
+    void BuildBars(const std::vector<std::pair<QString, int>>& bars);
     void FitBarWidth();
     QRectF BarRect(int index) const;
 
@@ -40,4 +50,6 @@ private:
     QBarSeries* series;
     QBarCategoryAxis* axisX;
     QValueAxis* axisY;
+    // Bars not built yet.
+    std::optional<std::vector<std::pair<QString, int>>> pendingBars;
 };

@@ -11,6 +11,7 @@
 #include "Recovery.h"
 #include "StatusForm.h"
 #include "fly/Error.h"
+#include "model/ExperimentFile.h"
 #include "phenotype/MicroscopeView.h"
 #include "tools/PassCheckForm.h"
 #include "tools/Settings.h"
@@ -479,9 +480,24 @@ void TExperimentForm::BreedNewGeneration() {
             throw CGeneralError("Please select two parents first.");
         if (IsFemale(*model->NextFather->Genotype) == IsFemale(*model->NextMother->Genotype))
             throw CGeneralError("Mother and father flies must be opposite sex.");
+        // An experiment file holds no more than this; the student removes a generation first.
+        if (model->Generations.size() >= MaxExperimentGenerations) {
+            ShowMessage(this, "Warning",
+                        QString("An experiment has at most %1 generations. Remove one first.")
+                            .arg(MaxExperimentGenerations));
+            return;
+        }
         TNewGenDlg dialog(this, NextFilialNumber);
         if (dialog.exec() != QDialog::Accepted)
             return;
+        if (dialog.Kind() == Icons && KeptFlies() + dialog.Offspring() > MaxExperimentFlies) {
+            ShowMessage(this, "Warning",
+                        QString("An experiment keeps at most %1 flies shown as icons; it keeps %2. "
+                                "Breed a table or chart, or remove a generation first.")
+                            .arg(MaxExperimentFlies)
+                            .arg(KeptFlies()));
+            return;
+        }
         BreedGeneration(dialog.Offspring(), dialog.GenerationName(), dialog.Kind());
     } catch (const CGeneralError& error) {
         ShowError(this, error.message);
@@ -587,10 +603,24 @@ void TExperimentForm::ShowGenerationInfo() {
     dialog.exec();
 }
 
+int TExperimentForm::KeptFlies() const {
+    std::size_t kept = model->KeptParents.size();
+    for (const auto& generation : model->Generations)
+        kept += generation->Flies.size();
+    return static_cast<int>(kept);
+}
+
 void TExperimentForm::AddCountingJar(const QString& name) {
+    // An experiment file holds no more than this.
+    if (model->Jars.size() >= MaxExperimentJars) {
+        ShowMessage(this, "Warning",
+                    QString("An experiment has at most %1 counting jars.").arg(MaxExperimentJars));
+        return;
+    }
     ExperimentJar& jar = model->Jars.emplace_back();
     jar.Name = name.toStdString();
     ShowJar(jar);
+    FormResize();
     SetModified(true);
 }
 
@@ -617,7 +647,6 @@ void TExperimentForm::ShowJar(ExperimentJar& shown) {
     jar.NameText->show();
     jar.CountText->show();
     image->show();
-    FormResize();
 }
 
 void TExperimentForm::PlaceJars() {

@@ -129,7 +129,10 @@ public:
     TGeneration* BreedGeneration(int count, const QString& name, GenerationKind kind);
     void RemoveSelectedGeneration();
     void ShowGenerationInfo();
+    // Adds a jar, unless the experiment has the most it may have (then says so).
     void AddCountingJar(const QString& name);
+    // The flies the experiment keeps: its icon flies and kept parents.
+    int KeptFlies() const;
 
     void FormResize();
     void GenerationClick(TGeneration* generation);
@@ -198,7 +201,7 @@ private:
     DrosophilaIcon* IconOf(const ExperimentFly* fly) const;
     void ShowCaption();
     void ShowNextParents();
-    // Adds the display of a jar of the model.
+    // Adds the display of a jar of the model; the caller places the jars (FormResize).
     void ShowJar(ExperimentJar& jar);
 
     std::unique_ptr<Experiment> model;

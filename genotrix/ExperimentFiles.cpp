@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <algorithm>
+#include <optional>
+#include <string>
 
 QString ExperimentsFolder() {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
@@ -55,10 +58,42 @@ void SaveExperimentFile(const Experiment& experiment, const QString& path) {
         throw CGeneralError("Could not write to file.");
 }
 
+namespace {
+
+// Why a path cannot be opened as an experiment file, found before it is opened: opening a named
+// pipe for reading waits for a writer, for ever, and a device may never end.
+std::optional<std::string> CannotOpen(const QFileInfo& file) {
+    if (!file.exists()) {
+        // A file in a folder the user may not enter cannot even be looked at.
+        const QFileInfo folder(file.absolutePath());
+        if (folder.isDir() && !folder.isExecutable())
+            return "you have no permission to read it";
+        return "there is no such file";
+    }
+    if (file.isDir())
+        return "it is a folder";
+    if (!file.isFile())
+        return "it is not a regular file (a named pipe or a device)";
+    if (!file.isReadable())
+        return "you have no permission to read it";
+    return std::nullopt;
+}
+
+[[noreturn]] void CouldNotOpen(const QString& path, const std::string& reason) {
+    throw CGeneralError("Could not open file: " + QFile::encodeName(path).toStdString() + ": " +
+                        reason + ".");
+}
+
+} // namespace
+
 std::unique_ptr<Experiment> OpenExperimentFile(const QString& path) {
+    if (const std::optional<std::string> reason = CannotOpen(QFileInfo(path)))
+        CouldNotOpen(path, *reason);
     QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
-        throw CGeneralError("Could not open file: " + QFile::encodeName(path).toStdString());
+    if (!file.open(QIODevice::ReadOnly))
+        CouldNotOpen(path, file.error() == QFileDevice::PermissionsError
+                               ? std::string("you have no permission to read it")
+                               : file.errorString().toStdString());
     // One byte more than the largest allowed, so that the reader sees a file too large.
     const QByteArray text = file.read(static_cast<qint64>(MaxExperimentFileSize) + 1);
     return ReadExperiment(

@@ -24,5 +24,7 @@ QString SafeFileName(const QString& name);
 void SaveExperimentFile(const Experiment& experiment, const QString& path);
 
 // Reads an experiment file; raises CGeneralError saying what is wrong. Reads no more than
-// MaxExperimentFileSize bytes, whatever the file's size.
+// MaxExperimentFileSize bytes, whatever the file's size. Anything but a regular file (a folder,
+// a named pipe, a device) is refused without being opened: "Could not open file: ", the path
+// and why.
 std::unique_ptr<Experiment> OpenExperimentFile(const QString& path);

@@ -125,11 +125,16 @@ DrosophilaIcon* TGeneration::AddIcon(ExperimentFly& fly, const QPixmap& picture)
             [this, image](const QPoint& at) { flyMenu->popup(image->mapToGlobal(at)); });
     icon->Image->setToolTip(icon->Label());
 
+    // Red and bold through palette and font rather than a style sheet: polishing a style sheet
+    // for each of thousands of marks is most of the time an experiment takes to open.
     icon->ParentMark = new QLabel("P", Frame);
-    icon->ParentMark->setStyleSheet("color: red; background: transparent; font-weight: bold;");
+    QPalette red = icon->ParentMark->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    icon->ParentMark->setPalette(red);
+    QFont bold = icon->ParentMark->font();
+    bold.setBold(true);
+    icon->ParentMark->setFont(bold);
     icon->ParentMark->setAttribute(Qt::WA_TransparentForMouseEvents);
-    // Sized with its style sheet applied, whether or not the frame is on screen yet.
-    icon->ParentMark->ensurePolished();
     icon->ParentMark->adjustSize();
     icon->ParentMark->hide();
     icon->Image->setVisible(!fly.InJar);
@@ -172,9 +177,9 @@ void TGeneration::Layout() {
     CollapseButton->move(Frame->x() - 13, Frame->y() + 5);
     if (!tallyShown)
         ShowTally();
-    if (Collapsed)
-        return;
 
+    // Icons take their places also while the frame is collapsed: they lie below its caption
+    // line, where the frame clips them, and never over it.
     const int width = Frame->width();
     int height = FrameHeight;
     int x = 8;
@@ -194,6 +199,8 @@ void TGeneration::Layout() {
                 height = y + size.height() + 10;
         }
     }
+    if (Collapsed)
+        return;
     if (BarChart) {
         height = ChartFrameHeight;
         const int bars = BarChart->BarCount();

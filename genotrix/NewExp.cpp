@@ -4,6 +4,7 @@
 #include "Jar.h"
 #include "Pictures.h"
 #include "ProgramFolder.h"
+#include "model/ExperimentFile.h"
 #include "ui/Dialogs.h"
 #include "ui/FlyFiles.h"
 
@@ -49,6 +50,7 @@ TNewExpDlg::TNewExpDlg(QWidget* parent) : QDialog(parent) {
     auto* nameCaption = new QLabel("Experiment name:", this);
     nameCaption->setGeometry(12, 10, 289, 16);
     NameLabel = new QLineEdit("Untitled experiment", this);
+    NameLabel->setMaxLength(MaxExperimentNameLength);
     NameLabel->setGeometry(12, 28, 289, 22);
     nameCaption->setBuddy(NameLabel);
     NameLabel->selectAll();
@@ -60,6 +62,7 @@ TNewExpDlg::TNewExpDlg(QWidget* parent) : QDialog(parent) {
     auto* genCaption = new QLabel("Generation name:", parents);
     genCaption->setGeometry(12, 22, 200, 16);
     ParentGenName = new QLineEdit("P1", parents);
+    ParentGenName->setMaxLength(MaxGenerationNameLength);
     ParentGenName->setGeometry(12, 40, 120, 22);
     genCaption->setBuddy(ParentGenName);
 
@@ -142,6 +145,11 @@ void TNewExpDlg::NameLabelChange() {
 }
 
 void TNewExpDlg::Addjar1Click() {
+    if (JarNames->count() >= MaxExperimentJars) {
+        ShowMessage(this, "Warning",
+                    QString("An experiment has at most %1 counting jars.").arg(MaxExperimentJars));
+        return;
+    }
     const std::optional<QString> name = dialogs().Input(
         this, "Add jar", "Enter jar label:", QString("Jar %1").arg(JarNames->count() + 1));
     if (name)

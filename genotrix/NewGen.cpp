@@ -1,5 +1,6 @@
 #include "NewGen.h"
 
+#include "model/ExperimentFile.h"
 #include "tools/PassCheckForm.h"
 #include "tools/Settings.h"
 #include "ui/Dialogs.h"
@@ -25,6 +26,7 @@ TNewGenDlg::TNewGenDlg(QWidget* parent, int& nextFilialNumber)
     auto* nameCaption = new QLabel("Generation name:", this);
     nameCaption->setGeometry(12, 10, 289, 16);
     NameLabel = new QLineEdit(QString("F%1").arg(nextFilialNumber), this);
+    NameLabel->setMaxLength(MaxGenerationNameLength);
     NameLabel->setGeometry(12, 28, 289, 22);
     nameCaption->setBuddy(NameLabel);
 

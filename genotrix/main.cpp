@@ -567,8 +567,10 @@ std::optional<ReportData> TMainForm::ActiveReport() const {
             shown.chartSize = generation->BarChart->size();
             shown.drawChart = [chart = QPointer<TBarChart>(generation->BarChart)](
                                   QPainter& painter, const QRect& target) {
-                if (chart)
+                if (chart) {
+                    chart->BuildSetAsideBars();
                     chart->render(&painter, target);
+                }
             };
             break;
         }

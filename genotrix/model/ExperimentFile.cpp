@@ -2,6 +2,7 @@
 
 #include "fly/Error.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -129,6 +130,27 @@ private:
     throw CGeneralError("Not a Genotrix experiment file.");
 }
 
+[[noreturn]] void Newer() {
+    throw CGeneralError("This experiment was saved by a newer version of Genotrix.");
+}
+
+// The length of a UTF-8 text in UTF-16 code units, as the program's text fields count it.
+std::size_t Utf16Length(std::string_view text) {
+    std::size_t units = 0;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte & 0xC0) != 0x80)
+            ++units;
+        // A four-byte sequence is a character beyond the basic plane: a surrogate pair.
+        if (byte >= 0xF0)
+            ++units;
+    }
+    return units;
+}
+
+// Editors on some systems begin UTF-8 text with a byte-order mark.
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
 // Reads the text line by line; every fault names the line it is on.
 class Reader {
 public:
@@ -136,26 +158,43 @@ public:
 
     std::unique_ptr<Experiment> Read() {
         if (text.size() > MaxExperimentFileSize)
-            Corrupt("the file is far larger than any experiment");
+            throw CGeneralError(
+                "Corrupt experiment file: the file is far larger than any experiment.");
+        if (text.starts_with(ByteOrderMark))
+            position = ByteOrderMark.size();
         ReadVersion();
         auto experiment = std::make_unique<Experiment>();
-        experiment->Name = Text("name");
-        experiment->MaleParentFile = Text("male-parent-file");
-        experiment->FemaleParentFile = Text("female-parent-file");
+        experiment->Name = Text("name", MaxExperimentNameLength, "an experiment name");
+        experiment->MaleParentFile = Text("male-parent-file", MaxExperimentPathLength, "a path");
+        experiment->FemaleParentFile =
+            Text("female-parent-file", MaxExperimentPathLength, "a path");
         experiment->NextFilialNumber = Number(Field("next-filial-number"), 1);
         while (Peek() == "kept-parent") {
             experiment->KeptParents.push_back(Fly("kept-parent"));
             if (!experiment->KeptParents.back()->UsedAsParent)
                 Corrupt("a kept parent that is no parent");
         }
-        while (Peek() == "generation")
+        while (Peek() == "generation") {
+            if (experiment->Generations.size() >= MaxExperimentGenerations) {
+                ++line;
+                Corrupt("more generations than an experiment holds (" +
+                        std::to_string(MaxExperimentGenerations) + ")");
+            }
             experiment->Generations.push_back(Generation());
+        }
         while (Peek() == "jar") {
+            if (experiment->Jars.size() >= MaxExperimentJars) {
+                ++line;
+                Corrupt("more jars than an experiment holds (" + std::to_string(MaxExperimentJars) +
+                        ")");
+            }
             ExperimentJar& jar = experiment->Jars.emplace_back();
             const std::string_view value = Field("jar");
             const std::size_t space = value.find(' ');
             jar.Count = Number(value.substr(0, space), 0);
-            jar.Name = Unescape(space == std::string_view::npos ? "" : value.substr(space + 1));
+            jar.Name =
+                Bounded(Unescape(space == std::string_view::npos ? "" : value.substr(space + 1)),
+                        MaxJarNameLength, "a jar name");
         }
         ResolveReferences(*experiment);
         if (Field("end") != "")
@@ -171,6 +210,8 @@ private:
         ExperimentFly** slot;
         std::string ref;
         std::size_t line;
+        // The number of generations before the one this parent reference belongs to.
+        int generation;
     };
 
     [[noreturn]] void Corrupt(const std::string& what) const {
@@ -205,19 +246,36 @@ private:
                            (end == std::string_view::npos ? text.size() : end) - position);
     }
 
+    static std::string Quoted(std::string_view keyword) {
+        std::string quoted(1, '"');
+        quoted.append(keyword);
+        quoted += '"';
+        return quoted;
+    }
+
     // The value of the next line, which must begin with the keyword.
     std::string_view Field(std::string_view keyword) {
         const std::string_view current = NextLine();
         if (current.substr(0, keyword.size()) != keyword)
-            Corrupt("\"" + std::string(keyword) + "\" expected");
+            Corrupt(Quoted(keyword) + " expected");
         if (current.size() == keyword.size())
             return {};
         if (current[keyword.size()] != ' ')
-            Corrupt("\"" + std::string(keyword) + "\" expected");
+            Corrupt(Quoted(keyword) + " expected");
         return current.substr(keyword.size() + 1);
     }
 
-    std::string Text(std::string_view keyword) { return Unescape(Field(keyword)); }
+    // The text of a field, `what` at most `longest` UTF-16 code units long.
+    std::string Text(std::string_view keyword, int longest, const std::string& what) {
+        return Bounded(Unescape(Field(keyword)), longest, what);
+    }
+
+    std::string Bounded(std::string text, int longest, const std::string& what) const {
+        if (Utf16Length(text) > static_cast<std::size_t>(longest))
+            Corrupt(what + " longer than the program makes (" + std::to_string(longest) +
+                    " characters)");
+        return text;
+    }
 
     std::string Unescape(std::string_view value) const {
         std::string plain;
@@ -279,13 +337,16 @@ private:
     }
 
     std::unique_ptr<ExperimentFly> Fly(std::string_view keyword) {
-        if (++flies > MaxExperimentFlies)
-            Corrupt("more flies than any experiment holds");
+        if (++flies > MaxExperimentFlies) {
+            ++line;
+            Corrupt("more flies than an experiment keeps (" + std::to_string(MaxExperimentFlies) +
+                    ")");
+        }
         auto fly = std::make_unique<ExperimentFly>();
         std::string_view value = Field(keyword);
         fly->UsedAsParent = Flag(Word(value));
         fly->InJar = Flag(Word(value));
-        fly->Label = Unescape(value);
+        fly->Label = Bounded(Unescape(value), MaxFlyLabelLength, "a fly label");
         const std::string_view genotype = Field("genotype");
         const std::string_view sex = genotype.substr(0, genotype.find(' '));
         if (sex != "[M]" && sex != "[F]")
@@ -315,16 +376,22 @@ private:
 
     std::unique_ptr<ExperimentGeneration> Generation() {
         auto generation = std::make_unique<ExperimentGeneration>();
-        generation->Name = Text("generation");
+        generation->Name = Text("generation", MaxGenerationNameLength, "a generation name");
         generation->Kind = Kind(Field("kind"));
         generation->Collapsed = Flag(Field("collapsed"));
-        pending.push_back({&generation->Mother, std::string(Field("mother")), line});
-        pending.push_back({&generation->Father, std::string(Field("father")), line});
+        const int earlier = static_cast<int>(parentsOf.size());
+        pending.push_back({&generation->Mother, std::string(Field("mother")), line, earlier});
+        pending.push_back({&generation->Father, std::string(Field("father")), line, earlier});
         parentsOf.emplace_back(generation.get(), pending.size() - 2);
         std::string_view parameters = Field("crossing-over");
         generation->Resolution = Parameter(Word(parameters));
         generation->MinDistance = Parameter(parameters);
         generation->Individuals = Number(Field("individuals"), 0);
+        const int most = generation->Kind == ExperimentKind::Icons ? MaxIconsPerGeneration
+                                                                   : MaxGenerationIndividuals;
+        if (generation->Individuals > most)
+            Corrupt("more individuals than a generation of its kind has (" + std::to_string(most) +
+                    ")");
         generation->SexesSeparated = Flag(Field("sexes-separated"));
         while (Peek() == "fly") {
             if (generation->Kind != ExperimentKind::Icons)
@@ -338,9 +405,15 @@ private:
                 Corrupt("counts in an icon generation");
             std::string_view value = Field("phenotype");
             const int count = Number(Word(value), 1);
-            std::string name = Unescape(value);
+            std::string name = Bounded(Unescape(value), MaxPhenotypeNameLength, "a phenotype name");
             if (name.empty() || !names.insert(name).second)
                 Corrupt("an empty or repeated phenotype name");
+            if (names.size() > MaxPhenotypeClasses)
+                Corrupt("more phenotype classes than a generation has (" +
+                        std::to_string(MaxPhenotypeClasses) + ")");
+            if (++classes > MaxExperimentPhenotypeClasses)
+                Corrupt("more phenotype classes than an experiment holds (" +
+                        std::to_string(MaxExperimentPhenotypeClasses) + ")");
             total += count;
             generation->Tally.emplace_back(std::move(name), count);
         }
@@ -354,9 +427,10 @@ private:
         return generation;
     }
 
-    // A fly named by a reference; none for "none".
-    ExperimentFly* Resolve(const Experiment& experiment, const std::string& ref,
-                           bool keptAllowed) const {
+    // A fly named by a reference; none for "none". `before`, where given, is the number of
+    // generations the fly must come from: a generation is bred from flies that were there.
+    ExperimentFly* Resolve(const Experiment& experiment, const std::string& ref, bool keptAllowed,
+                           std::optional<int> before = std::nullopt) const {
         if (ref == "none")
             return nullptr;
         const std::string_view all(ref);
@@ -371,6 +445,8 @@ private:
         }
         const int g = Number(all.substr(0, colon), 1);
         const int f = Number(all.substr(colon + 1), 1);
+        if (before && g > *before)
+            Corrupt("a generation bred from itself or from a later generation");
         if (g > static_cast<int>(experiment.Generations.size()) ||
             f > static_cast<int>(experiment.Generations[g - 1]->Flies.size()))
             Corrupt("a reference to a fly that does not exist");
@@ -381,7 +457,7 @@ private:
         const std::size_t endLine = line;
         for (const PendingRef& ref : pending) {
             line = ref.line;
-            *ref.slot = Resolve(experiment, ref.ref, true);
+            *ref.slot = Resolve(experiment, ref.ref, true, ref.generation);
         }
         for (const auto& [generation, first] : parentsOf) {
             line = pending[first].line;
@@ -394,9 +470,6 @@ private:
                 Corrupt("parents of the wrong sex");
             if (!generation->Mother->UsedAsParent || !generation->Father->UsedAsParent)
                 Corrupt("a parent not marked as a parent");
-            for (const auto& fly : generation->Flies)
-                if (fly.get() == generation->Mother || fly.get() == generation->Father)
-                    Corrupt("a generation that is its own parent");
         }
         line = endLine;
         experiment.NextFather = Resolve(experiment, std::string(Field("next-father")), false);
@@ -418,26 +491,39 @@ private:
         }
     }
 
+    // The version is whole numbers separated by full stops ("1", "2.0", "1.1"): any version above
+    // this program's is newer, and "1.0" is "1".
     void ReadVersion() {
         const std::string_view first = AtEnd() ? std::string_view() : NextLine();
         if (first.substr(0, Magic.size()) != Magic)
             NotAnExperiment();
-        const std::string_view version = first.substr(Magic.size());
-        long long number = 0;
-        const auto [end, error] =
-            std::from_chars(version.data(), version.data() + version.size(), number);
-        if (error == std::errc::result_out_of_range)
-            throw CGeneralError("This experiment was saved by a newer version of Genotrix.");
-        if (error != std::errc() || end != version.data() + version.size() || number < 1)
-            NotAnExperiment();
-        if (number > ExperimentFileVersion)
-            throw CGeneralError("This experiment was saved by a newer version of Genotrix.");
+        std::vector<std::string_view> parts;
+        std::string_view rest = first.substr(Magic.size());
+        for (std::size_t dot = 0; dot != std::string_view::npos;) {
+            dot = rest.find('.');
+            const std::string_view part = rest.substr(0, dot);
+            if (part.empty() || part.find_first_not_of("0123456789") != std::string_view::npos)
+                NotAnExperiment();
+            // Without leading zeros, so that longer is larger.
+            parts.push_back(part.substr(std::min(part.find_first_not_of('0'), part.size())));
+            rest = dot == std::string_view::npos ? std::string_view() : rest.substr(dot + 1);
+        }
+        const std::string current = std::to_string(ExperimentFileVersion);
+        if (parts[0].empty())
+            NotAnExperiment(); // there never was a version 0
+        const bool newerMajor = parts[0].size() != current.size() ? parts[0].size() > current.size()
+                                                                  : parts[0] > current;
+        const bool newerMinor = std::any_of(parts.begin() + 1, parts.end(),
+                                            [](std::string_view part) { return !part.empty(); });
+        if (newerMajor || (parts[0] == current && newerMinor))
+            Newer();
     }
 
     std::string_view text;
     std::size_t position = 0;
     std::size_t line = 0;
     int flies = 0;
+    int classes = 0;
     std::vector<PendingRef> pending;
     // Each generation with the index in `pending` of its mother's reference.
     std::vector<std::pair<ExperimentGeneration*, std::size_t>> parentsOf;

@@ -37,10 +37,19 @@ private:
 
 using Row = std::vector<std::string>;
 
+// A name as a cell: a spreadsheet runs a cell beginning with "=", "+", "-" or "@" (or a tab or
+// carriage return before one) as a formula, so such a name gets an apostrophe in front, which
+// spreadsheets read as "text follows" and do not show.
+std::string NameCell(const std::string& name) {
+    if (!name.empty() && std::string_view("=+-@\t\r").find(name.front()) != std::string_view::npos)
+        return "'" + name;
+    return name;
+}
+
 std::vector<Row> Rows(const ExperimentGeneration& generation, bool bySex) {
     std::vector<Row> rows;
     for (const PhenotypeCount& count : CountPhenotypes(generation)) {
-        Row row{count.Phenotype};
+        Row row{NameCell(count.Phenotype)};
         if (bySex) {
             row.push_back(count.Males ? std::to_string(*count.Males) : "");
             row.push_back(count.Females ? std::to_string(*count.Females) : "");
@@ -108,7 +117,7 @@ std::string ExperimentCsv(const Experiment& experiment, bool bySex) {
     AppendCsv(text, header);
     for (const auto& generation : experiment.Generations)
         for (Row row : Rows(*generation, bySex)) {
-            row.insert(row.begin(), generation->Name);
+            row.insert(row.begin(), NameCell(generation->Name));
             AppendCsv(text, row);
         }
     return text;

@@ -1,7 +1,8 @@
 #pragma once
 
 // The counts of generations for spreadsheets: standard CSV (RFC 4180, UTF-8, a header row, lines
-// ending in CR LF) and tab-separated text for the clipboard.
+// ending in CR LF) and tab-separated text for the clipboard. A name cell (generation, phenotype)
+// that a spreadsheet would run as a formula begins with an apostrophe.
 
 #include "model/Experiment.h"
 

@@ -102,6 +102,26 @@ TEST(Export, ExperimentCsvHasAGenerationColumn) {
     EXPECT_EQ(table[1][0], "F1");
 }
 
+// A spreadsheet runs a cell beginning with one of these as a formula; names never do.
+TEST(Export, NamesAreNeverFormulas) {
+    ExperimentGeneration generation = Tallied(
+        false, {{"=HYPERLINK(\"x\")", 1}, {"+1", 2}, {"-2", 3}, {"@SUM(A1)", 4}, {"w=1", 5}});
+    generation.Name = "=1+1";
+    EXPECT_EQ(ReadWithPython(GenerationCsv(generation, false)), (Table{{"Phenotype", "Total"},
+                                                                       {"'=HYPERLINK(\"x\")", "1"},
+                                                                       {"'+1", "2"},
+                                                                       {"'-2", "3"},
+                                                                       {"'@SUM(A1)", "4"},
+                                                                       {"w=1", "5"}}));
+    Experiment experiment;
+    experiment.AddGeneration("-F2", ExperimentKind::Table).Count("Wild", 7);
+    experiment.Generations.back()->Individuals = 7;
+    EXPECT_EQ(ReadWithPython(ExperimentCsv(experiment, false)),
+              (Table{{"Generation", "Phenotype", "Total"}, {"'-F2", "Wild", "7"}}));
+    EXPECT_TRUE(GenerationTabText(generation, false)
+                    .starts_with("Phenotype\tTotal\n'=HYPERLINK(\"x\")\t1\n'+1\t2\n"));
+}
+
 TEST(Export, TabTextKeepsOneLinePerClass) {
     const ExperimentGeneration generation = Tallied(false, {{"w\tx", 1}, {"y", 2}});
     EXPECT_EQ(GenerationTabText(generation, false), "Phenotype\tTotal\nw x\t1\ny\t2\n");
