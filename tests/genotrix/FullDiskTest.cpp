@@ -41,8 +41,8 @@ std::unique_ptr<Experiment> TableExperiment(int classes) {
     auto experiment = IconExperiment("Counted", 0);
     ExperimentGeneration& counted = experiment->Breed(10, "F1", ExperimentKind::Table, true);
     for (int i = 0; i < classes; ++i) {
-        counted.Count("a phenotype class with a long name, number " + std::to_string(i), 1 + i);
-        counted.Individuals += 1 + i;
+        counted.Count("a long phenotype class name, number " + std::to_string(i), 1);
+        counted.Individuals += 1;
     }
     experiment->Selected = &counted;
     return experiment;
