@@ -180,9 +180,11 @@ int Make(const std::vector<std::string>& arguments, std::ostream& out) {
     const std::vector<std::string> names = ClassList(parsed.options.at("--students"));
     const TeacherAssignment assignment = MakeAssignment(options, names);
     const std::filesystem::path folder = OutputFolder(parsed.options.at("--out"));
-    WriteStudentFiles(assignment, folder, "");
+    // The assignment file first: without it the student files can be neither graded nor made
+    // again.
     const std::string assignmentFile = SafeFileName(options.Title) + ".gta";
     WriteWholeFile(folder / Utf8Path(assignmentFile), WriteAssignmentFile(assignment));
+    WriteStudentFiles(assignment, folder, "");
     WriteWholeFile(folder / "Answer key.csv", AnswerKeyCsv(assignment));
     out << "Made " << assignment.Students.size() << " student files, \"" << assignmentFile
         << "\" and \"Answer key.csv\" in " << PathText(folder) << ".\n";

@@ -6,6 +6,7 @@
 #include "model/AssignmentSection.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <sodium.h>
 #include <sstream>
@@ -514,23 +515,22 @@ std::optional<std::vector<StartingFly>> ProblemFliesFromText(std::string_view te
 }
 
 std::string SignedText(const ExperimentAssignment& a, std::string_view fliesText) {
-    std::ostringstream out;
-    out << "Genotrix assignment problem 1\n"
-        << a.Id << '\n'
-        << Escape(a.Title) << '\n'
-        << AssignmentKindName(a.Kind) << '\n'
-        << Escape(a.Student) << '\n'
-        << Escape(a.Instructions) << '\n';
+    // Built without streams or printf, so that no locale changes a byte of it.
+    std::string text = "Genotrix assignment problem 1\n" + a.Id + '\n' + Escape(a.Title) + '\n' +
+                       AssignmentKindName(a.Kind) + '\n' + Escape(a.Student) + '\n' +
+                       Escape(a.Instructions) + '\n';
     for (const std::string& locus : a.AskedLoci)
-        out << locus << ' ';
-    out << '\n' << a.ChecksAllowed << ' ' << (a.MapAllowed ? 1 : 0) << '\n';
-    char buffer[64];
-    const int length =
-        std::snprintf(buffer, sizeof buffer, "%a %a\n", static_cast<double>(a.Resolution),
-                      static_cast<double>(a.MinDistance));
-    out.write(buffer, length);
-    out << fliesText;
-    return out.str();
+        text += locus + ' ';
+    text += '\n' + std::to_string(a.ChecksAllowed) + ' ' + (a.MapAllowed ? "1" : "0") + '\n';
+    for (const float parameter : {a.Resolution, a.MinDistance}) {
+        char buffer[32];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, parameter);
+        text.append(buffer, result.ptr);
+        text += ' ';
+    }
+    text += '\n';
+    text += fliesText;
+    return text;
 }
 
 std::string Signature(const AssignmentSecret& secret, const ExperimentAssignment& assignment,

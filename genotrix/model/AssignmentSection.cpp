@@ -116,7 +116,8 @@ public:
             Corrupt("an assignment that asks about no locus");
         std::string_view checks = Field("checks");
         a.ChecksAllowed = Number(Word(checks), 0, MaxChecks);
-        a.ChecksUsed = Number(checks, 0, a.ChecksAllowed);
+        a.ChecksUsed = Number(Word(checks), 0, a.ChecksAllowed);
+        const std::string checksTag(checks);
         a.MapAllowed = Flag(Field("map-allowed"));
         std::string_view parameters = Field("crossing-over");
         a.Resolution = Parameter(Word(parameters));
@@ -125,6 +126,10 @@ public:
         if (!key)
             Corrupt("a broken seal key");
         a.Key = *key;
+        // A count changed by hand counts as every check used: nothing is gained by it, and
+        // the student's work still opens.
+        if (checksTag != CheckCountTag(a.Key, a.Id, a.ChecksUsed))
+            a.ChecksUsed = a.ChecksAllowed;
         a.SealedProblem = std::string(Field("problem"));
         if (a.SealedProblem.empty() || a.SealedProblem.size() > MaxSealedProblem)
             Corrupt("a missing or overlong problem");
@@ -344,7 +349,8 @@ void WriteAssignmentSection(std::ostream& out, const ExperimentAssignment& a) {
     for (const std::string& locus : a.AskedLoci)
         out << ' ' << locus;
     out << '\n';
-    out << "checks " << a.ChecksAllowed << ' ' << a.ChecksUsed << '\n';
+    out << "checks " << a.ChecksAllowed << ' ' << a.ChecksUsed << ' '
+        << CheckCountTag(a.Key, a.Id, a.ChecksUsed) << '\n';
     out << "map-allowed " << (a.MapAllowed ? 1 : 0) << '\n';
     out << "crossing-over " << FloatText(a.Resolution) << ' ' << FloatText(a.MinDistance) << '\n';
     out << "seal-key " << KeyText(a.Key) << '\n';

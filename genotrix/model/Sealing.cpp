@@ -148,6 +148,16 @@ bool OpenGenotype(std::string_view sealed, const SealKey& key, CDrosophila& fly)
     return packed && UnpackGenotype(*packed, fly);
 }
 
+std::string CheckCountTag(const SealKey& key, std::string_view assignmentId, int checksUsed) {
+    InitSodium();
+    const std::string text =
+        "checks\n" + std::string(assignmentId) + '\n' + std::to_string(checksUsed);
+    unsigned char tag[16];
+    crypto_generichash(tag, sizeof tag, reinterpret_cast<const unsigned char*>(text.data()),
+                       text.size(), key.data(), key.size());
+    return Base64(std::string_view(reinterpret_cast<const char*>(tag), sizeof tag));
+}
+
 namespace {
 
 // The fixed mask of the key in the student's file.

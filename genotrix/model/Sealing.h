@@ -34,6 +34,11 @@ std::string SealGenotype(const CDrosophila& fly, const SealKey& key, std::string
 // False, the fly unchanged, when the text does not open with the key into a genotype.
 bool OpenGenotype(std::string_view sealed, const SealKey& key, CDrosophila& fly);
 
+// A tag of the number of checks used, keyed by the key: a count changed with a text editor no
+// longer matches its tag. Base64 of 16 bytes of keyed BLAKE2b over "checks", the assignment id
+// and the count.
+std::string CheckCountTag(const SealKey& key, std::string_view assignmentId, int checksUsed);
+
 // The key as the student's file carries it: base64 of the key masked with a fixed pattern, so
 // that it is not there to copy as it is. An obfuscation, not a protection.
 std::string KeyText(const SealKey& key);

@@ -134,12 +134,13 @@ TEST(AssignmentSection, BadSectionsGetOneClearMessage) {
         EXPECT_NE(at, std::string::npos) << from;
         return text.replace(at, from.size(), to);
     };
-    const std::string checksLine = "checks 2 0\n";
+    const std::size_t checksAt = good.find("\nchecks 2 0 ") + 1;
+    const std::string checksLine = good.substr(checksAt, good.find('\n', checksAt) + 1 - checksAt);
     const std::vector<std::pair<std::string, std::string>> cases = {
         {replaced("assignment 1\n", "assignment 2\n"), "an assignment of an unknown version"},
         {replaced("kind genotypes\n", "kind riddles\n"), "an unknown kind of assignment"},
-        {replaced(checksLine, "checks 2 3\n"), "a number out of range"},
-        {replaced(checksLine, "checks 101 0\n"), "a number out of range"},
+        {replaced(checksLine, "checks 2 3 x\n"), "a number out of range"},
+        {replaced(checksLine, "checks 101 0 x\n"), "a number out of range"},
         {replaced("map-allowed 1\n", "map-allowed 2\n"), "0 or 1 expected"},
         {replaced("seal-key ", "seal-key x"), "a broken seal key"},
         {replaced("answer-genotype 1 ", "answer-genotype 5 "), "a number out of range"},
@@ -160,6 +161,15 @@ TEST(AssignmentSection, BadSectionsGetOneClearMessage) {
             EXPECT_NE(error.message.find(message), std::string::npos) << error.message;
         }
     }
+}
+
+TEST(AssignmentSection, ACheckCountChangedByHandCountsAsEveryCheckUsed) {
+    auto experiment = StudentExperiment();
+    experiment->Assignment->ChecksUsed = 1;
+    std::string text = WriteExperiment(*experiment);
+    EXPECT_EQ(ReadExperiment(text)->Assignment->ChecksUsed, 1);
+    text.replace(text.find("\nchecks 2 1 "), 12, "\nchecks 2 0 ");
+    EXPECT_EQ(ReadExperiment(text)->Assignment->ChecksUsed, 2);
 }
 
 TEST(AssignmentSection, ASealedFlyOutsideAnAssignmentIsCorrupt) {
