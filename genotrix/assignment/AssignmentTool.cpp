@@ -183,9 +183,10 @@ int Make(const std::vector<std::string>& arguments, std::ostream& out) {
     // The assignment file first: without it the student files can be neither graded nor made
     // again.
     const std::string assignmentFile = SafeFileName(options.Title) + ".gta";
-    WriteWholeFile(folder / Utf8Path(assignmentFile), WriteAssignmentFile(assignment));
+    WriteWholeFile(folder / Utf8Path(assignmentFile), WriteAssignmentFile(assignment),
+                   FileAccess::OwnerOnly);
     WriteStudentFiles(assignment, folder, "");
-    WriteWholeFile(folder / "Answer key.csv", AnswerKeyCsv(assignment));
+    WriteWholeFile(folder / "Answer key.csv", AnswerKeyCsv(assignment), FileAccess::OwnerOnly);
     out << "Made " << assignment.Students.size() << " student files, \"" << assignmentFile
         << "\" and \"Answer key.csv\" in " << PathText(folder) << ".\n";
     return 0;

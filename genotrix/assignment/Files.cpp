@@ -15,7 +15,8 @@ std::string PathText(const std::filesystem::path& path) {
     return std::string(text.begin(), text.end());
 }
 
-void WriteWholeFile(const std::filesystem::path& path, const std::string& contents) {
+void WriteWholeFile(const std::filesystem::path& path, const std::string& contents,
+                    FileAccess access) {
     const std::string failure = "Could not write to file: " + PathText(path) + ".";
     if (sodium_init() < 0)
         throw CGeneralError(failure);
@@ -29,7 +30,13 @@ void WriteWholeFile(const std::filesystem::path& path, const std::string& conten
     bool written = false;
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (out.is_open()) {
+        std::error_code accessError;
+        // Restricted before anything is written into it.
+        if (out.is_open() && access == FileAccess::OwnerOnly)
+            std::filesystem::permissions(
+                temporary, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                accessError);
+        if (out.is_open() && !accessError) {
             out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
             out.flush();
             out.close();

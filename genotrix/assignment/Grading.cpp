@@ -16,6 +16,8 @@
 namespace {
 
 constexpr std::size_t MaxReturnedFiles = 5000;
+// Together no class's files come near this; it bounds the memory grading takes.
+constexpr std::size_t MaxReturnedBytes = 512 * 1024 * 1024;
 
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -245,6 +247,7 @@ GradeTable Grade(const TeacherAssignment& assignment, const std::vector<Returned
 
 std::vector<ReturnedFile> ReadReturnedFolder(const std::string& folder) {
     std::vector<ReturnedFile> files;
+    std::size_t bytes = 0;
     std::error_code error;
     std::filesystem::directory_iterator entries(Utf8Path(folder), error);
     if (error)
@@ -256,6 +259,10 @@ std::vector<ReturnedFile> ReadReturnedFolder(const std::string& folder) {
         if (files.size() == MaxReturnedFiles)
             throw CGeneralError("The folder holds more than 5000 experiment files.");
         files.push_back({PathText(path.filename()), ReadFileStart(path, MaxExperimentFileSize)});
+        bytes += files.back().Contents.size();
+        if (bytes > MaxReturnedBytes)
+            throw CGeneralError("The experiment files in the folder are far larger than a "
+                                "class's.");
     }
     std::sort(files.begin(), files.end(),
               [](const ReturnedFile& a, const ReturnedFile& b) { return a.FileName < b.FileName; });

@@ -36,7 +36,7 @@ struct GradeTable {
 GradeTable Grade(const TeacherAssignment& assignment, const std::vector<ReturnedFile>& files);
 
 // The experiment files (".gtx") directly in a folder, by name. Raises CGeneralError when the
-// folder cannot be read or holds more than 5000 of them.
+// folder cannot be read, holds more than 5000 of them or more than 512 MiB in them.
 std::vector<ReturnedFile> ReadReturnedFolder(const std::string& folder);
 
 // CSV (RFC 4180, UTF-8, CR LF): Student, File, one column per part, Score, Out of,

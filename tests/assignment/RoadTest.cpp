@@ -81,7 +81,12 @@ TEST(Road, EachKindFromMakingToGrading) {
         const TeacherAssignment assignment = MakeWithTool(kind, folder.path);
         const std::filesystem::path out = folder.path / "out";
         ASSERT_EQ(assignment.Students.size(), 3u);
-        EXPECT_TRUE(std::filesystem::exists(out / "Answer key.csv"));
+        // The secret and the answers are for the teacher's eyes only.
+        for (const char* secret : {"Answer key.csv", "Flies- week 3-.gta"})
+            EXPECT_EQ(std::filesystem::status(out / secret).permissions() &
+                          std::filesystem::perms::all,
+                      std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+                << secret;
         for (std::size_t i = 0; i < ClassOfThree.size(); ++i) {
             const ClassMember& member = assignment.Students[i];
             EXPECT_EQ(member.Name, ClassOfThree[i]);
