@@ -713,13 +713,20 @@ void TExperimentForm::Makeparent1Click() {
     }
 }
 
+bool TExperimentForm::RefuseSealedFly() {
+    if (!CurrentFly->Model.Sealed)
+        return false;
+    ShowMessage(this, tr("Warning"), tr("The genes of this fly are hidden in this assignment."));
+    return true;
+}
+
 void TExperimentForm::Editfly1Click() {
-    if (CurrentFly && CheckPassword(settings().ProtectEditor, this))
+    if (CurrentFly && !RefuseSealedFly() && CheckPassword(settings().ProtectEditor, this))
         EditFlyInEditor(this, *CurrentFly->Fly);
 }
 
 void TExperimentForm::Saveflytofile1Click() {
-    if (!CurrentFly)
+    if (!CurrentFly || RefuseSealedFly())
         return;
     const QString path = SaveFlyFile(this, "Save fly", ProgramFolder(), SaveDialogFileName,
                                      "Saved flies (*.fly);;All files (*)");

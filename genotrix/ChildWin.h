@@ -186,6 +186,8 @@ private:
     void PlaceMagnifyingGlass();
     // Drags CurrentFly; only this window's fly targets take it.
     void DragCurrentFly();
+    // Says that CurrentFly's genes are hidden when they are; true when it did.
+    bool RefuseSealedFly();
     bool CarriesOwnFly(const QDropEvent* event) const;
     // Takes a drop of this window's fly and runs `drop` once the drag is over, so that a dialog
     // it opens gets the mouse.

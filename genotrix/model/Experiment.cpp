@@ -44,9 +44,38 @@ ExperimentGeneration& Experiment::AddGeneration(const std::string& name, Experim
     return *Generations.back();
 }
 
+namespace {
+
+// Sets the process-wide crossing-over parameters for its lifetime and then puts them back.
+class CrossOverParameters {
+public:
+    CrossOverParameters(float resolution, float minDistance)
+        : resolution(CrossOverResolution), minDistance(CrossOverMinDistance) {
+        CrossOverResolution = resolution;
+        CrossOverMinDistance = minDistance;
+    }
+    ~CrossOverParameters() {
+        CrossOverResolution = resolution;
+        CrossOverMinDistance = minDistance;
+    }
+    CrossOverParameters(const CrossOverParameters&) = delete;
+    CrossOverParameters& operator=(const CrossOverParameters&) = delete;
+
+private:
+    float resolution;
+    float minDistance;
+};
+
+} // namespace
+
 ExperimentGeneration& Experiment::Breed(int count, const std::string& name, ExperimentKind kind,
                                         bool separateSexes,
                                         const std::function<void(int)>& progress) {
+    // An assignment's problem is answered at its own crossing-over parameters, whatever this
+    // computer's settings are.
+    const CrossOverParameters parameters(Assignment ? Assignment->Resolution : CrossOverResolution,
+                                         Assignment ? Assignment->MinDistance
+                                                    : CrossOverMinDistance);
     ExperimentFly* const mother = NextMother;
     ExperimentFly* const father = NextFather;
     ExperimentGeneration& generation = AddGeneration(name, kind);
@@ -60,7 +89,8 @@ ExperimentGeneration& Experiment::Breed(int count, const std::string& name, Expe
     for (int i = 0; i < count; ++i) {
         auto child = std::make_unique<CDrosophila>();
         child->Fertilize(*mother->Genotype, *father->Genotype);
-        generation.Add(std::move(child));
+        if (ExperimentFly* kept = generation.Add(std::move(child)))
+            kept->Sealed = mother->Sealed || father->Sealed;
         if (progress)
             progress(i);
     }

@@ -10,6 +10,7 @@
 // clears the experiment's pointers to the others.
 
 #include "fly/Drosophila.h"
+#include "model/ExperimentAssignment.h"
 
 #include <deque>
 #include <functional>
@@ -28,6 +29,10 @@ struct ExperimentFly {
     bool UsedAsParent = false;
     // A fly counted into a jar has left its generation's display and the experiment's choices.
     bool InJar = false;
+    // A fly of an assignment whose genotype the student may not see: a starting fly given
+    // sealed, and every fly bred from a sealed parent. It is stored sealed and shown only as
+    // its phenotype.
+    bool Sealed = false;
 };
 
 struct ExperimentGeneration {
@@ -78,11 +83,14 @@ struct Experiment {
     int NextFilialNumber = 1;
     // Flies of removed generations kept because later generations name them as parents.
     std::vector<std::unique_ptr<ExperimentFly>> KeptParents;
+    // A student's experiment of an assignment; none for an ordinary experiment.
+    std::unique_ptr<ExperimentAssignment> Assignment;
 
     // A new empty generation below the others.
     ExperimentGeneration& AddGeneration(const std::string& name, ExperimentKind kind);
     // Breeds `count` offspring of the next parents into a new generation with the current
-    // crossing-over parameters; marks the parents used and clears the next parents. The parents
+    // crossing-over parameters (an assignment's own ones in an assignment); offspring of a
+    // sealed parent are sealed; marks the parents used and clears the next parents. The parents
     // must be set and of opposite sex. `progress` is called with the number bred so far.
     ExperimentGeneration& Breed(int count, const std::string& name, ExperimentKind kind,
                                 bool separateSexes,

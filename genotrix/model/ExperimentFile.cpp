@@ -1,6 +1,7 @@
 #include "model/ExperimentFile.h"
 
 #include "fly/Error.h"
+#include "model/AssignmentSection.h"
 
 #include <algorithm>
 #include <charconv>
@@ -69,6 +70,8 @@ public:
         out << "male-parent-file " << Escape(experiment.MaleParentFile) << '\n';
         out << "female-parent-file " << Escape(experiment.FemaleParentFile) << '\n';
         out << "next-filial-number " << experiment.NextFilialNumber << '\n';
+        if (experiment.Assignment)
+            WriteAssignmentSection(out, *experiment.Assignment);
         for (const auto& fly : experiment.KeptParents)
             Fly("kept-parent", *fly);
         for (const auto& generation : experiment.Generations)
@@ -99,9 +102,21 @@ private:
     void Fly(const char* keyword, const ExperimentFly& fly) {
         out << keyword << ' ' << (fly.UsedAsParent ? 1 : 0) << ' ' << (fly.InJar ? 1 : 0) << ' '
             << Escape(fly.Label) << '\n';
+        if (fly.Sealed) {
+            Sealed(fly);
+            return;
+        }
         out << "genotype ";
         WriteFly(out, *fly.Genotype, ' ');
         out << '\n';
+    }
+
+    // A sealed fly's genotype, sealed in its place in the file.
+    void Sealed(const ExperimentFly& fly) {
+        if (!experiment.Assignment)
+            throw CGeneralError("A sealed fly belongs to an assignment.");
+        out << "sealed " << SealGenotype(*fly.Genotype, experiment.Assignment->Key, Ref(&fly))
+            << '\n';
     }
 
     void Generation(const ExperimentGeneration& generation) {
@@ -169,6 +184,9 @@ public:
         experiment->FemaleParentFile =
             Text("female-parent-file", MaxExperimentPathLength, "a path");
         experiment->NextFilialNumber = Number(Field("next-filial-number"), 1);
+        if (Peek() == "assignment")
+            experiment->Assignment = AssignmentSection();
+        assignment = experiment->Assignment.get();
         while (Peek() == "kept-parent") {
             experiment->KeptParents.push_back(Fly("kept-parent"));
             if (!experiment->KeptParents.back()->UsedAsParent)
@@ -347,6 +365,15 @@ private:
         fly->UsedAsParent = Flag(Word(value));
         fly->InJar = Flag(Word(value));
         fly->Label = Bounded(Unescape(value), MaxFlyLabelLength, "a fly label");
+        if (Peek() == "sealed") {
+            fly->Genotype = std::make_unique<CDrosophila>();
+            fly->Sealed = true;
+            if (!assignment)
+                Corrupt("a sealed fly outside an assignment");
+            if (!OpenGenotype(Field("sealed"), assignment->Key, *fly->Genotype))
+                Corrupt("a sealed fly that does not open");
+            return fly;
+        }
         const std::string_view genotype = Field("genotype");
         const std::string_view sex = genotype.substr(0, genotype.find(' '));
         if (sex != "[M]" && sex != "[F]")
@@ -362,6 +389,18 @@ private:
         if (!in.eof())
             Corrupt("a genotype that breaks the fly-file rules");
         return fly;
+    }
+
+    // The lines of the assignment part, read by its own reader.
+    std::unique_ptr<ExperimentAssignment> AssignmentSection() {
+        const std::size_t first = line + 1;
+        std::vector<std::string_view> lines;
+        do {
+            if (lines.size() == MaxAssignmentSectionLines)
+                Corrupt("an assignment longer than any");
+            lines.push_back(NextLine());
+        } while (lines.back() != "end-assignment");
+        return ReadAssignmentSection(lines, first);
     }
 
     ExperimentKind Kind(std::string_view value) const {
@@ -524,6 +563,7 @@ private:
     std::size_t line = 0;
     int flies = 0;
     int classes = 0;
+    const ExperimentAssignment* assignment = nullptr;
     std::vector<PendingRef> pending;
     // Each generation with the index in `pending` of its mother's reference.
     std::vector<std::pair<ExperimentGeneration*, std::size_t>> parentsOf;

@@ -64,6 +64,7 @@ private slots:
     void savingAFlyAddsTheExtensionOnlyWithoutAFullStop_data();
     void savingAFlyAddsTheExtensionOnlyWithoutAFullStop();
     void aFlyThatCannotBeWrittenIsReported();
+    void theGenesOfASealedFlyLeaveNeitherByFileNorByEditor();
     void theUpperBandFollowsTheSplitter();
     void theSplitterKeepsTheLowerAreaAtLeast200High();
     void menuHintsShowInTheMainWindowsStatusBar();
@@ -481,6 +482,25 @@ void ExperimentTest::aFlyThatCannotBeWrittenIsReported() {
     experiment->Saveflytofile1Click();
     QCOMPARE(lab.sandbox.fake.LastCaption(), QString("Error"));
     QCOMPARE(lab.sandbox.fake.LastText(), QString("Could not write to file."));
+}
+
+void ExperimentTest::theGenesOfASealedFlyLeaveNeitherByFileNorByEditor() {
+    Lab lab;
+    TExperimentForm* experiment = lab.Open();
+    experiment->CurrentFly = experiment->NextMother();
+    experiment->CurrentFly->Model.Sealed = true;
+    lab.sandbox.fake.saveFiles = {lab.sandbox.Path("Flies/sealed.fly")};
+    experiment->Saveflytofile1Click();
+    experiment->Editfly1->trigger();
+    const FakeDialogs& fake = lab.sandbox.fake;
+    QVERIFY(fake.saveCaptions.empty());
+    QCOMPARE(fake.boxes.size(), std::size_t(2));
+    for (const auto& box : fake.boxes) {
+        QCOMPARE(box.caption, QString("Warning"));
+        QCOMPARE(box.text, QString("The genes of this fly are hidden in this assignment."));
+    }
+    QVERIFY(!QFile::exists(lab.sandbox.Path("Flies/sealed.fly")));
+    QVERIFY(!QFile::exists(lab.sandbox.Path("Karyopad/temp.fly")));
 }
 
 void ExperimentTest::theUpperBandFollowsTheSplitter() {
