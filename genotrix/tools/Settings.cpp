@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPalette>
@@ -194,6 +195,9 @@ bool TSettings::PasswordIsDefault() const {
 }
 
 bool TSettings::ReadSettingsFile(const QString& path) {
+    // Only a regular file: opening a named pipe for reading would wait for a writer for ever.
+    if (!QFileInfo(path).isFile())
+        return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;

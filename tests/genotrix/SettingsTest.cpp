@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QtTest>
 #include <locale>
+#include <sys/stat.h>
 
 using namespace labtest;
 
@@ -37,6 +38,7 @@ class SettingsTest : public QObject {
 private slots:
     void firstRunUsesDefaultsAndSavesTheDefaultLine();
     void aFullLineLoadsAndSavesBackUnchanged();
+    void aNamedPipeInPlaceOfTheFileReadsAsAFirstRun();
     void theFileIsWrittenTheSameInADecimalCommaLocale();
     void tinyAndLongNumbersAreWrittenSoTheyReadBackExactly();
     void crossingOverValuesTheDialogRefusesReadAsTheDefaults_data();
@@ -67,6 +69,16 @@ void SettingsTest::firstRunUsesDefaultsAndSavesTheDefaultLine() {
 
     current.SaveSettings();
     QCOMPARE(ReadSettingsFile(sandbox), QByteArray("-2147483618 1 0 0 1 0 1 1 0 0 0 0.04 10\n"));
+}
+
+void SettingsTest::aNamedPipeInPlaceOfTheFileReadsAsAFirstRun() {
+    Sandbox sandbox;
+    QCOMPARE(mkfifo(QFile::encodeName(sandbox.Path("settings")).constData(), 0644), 0);
+    // Opened for reading, the pipe would wait for a writer for ever.
+    TSettings& current = settings();
+    current.LoadSettings();
+    QVERIFY(current.FirstRun);
+    QCOMPARE(CrossOverResolution, 0.04f);
 }
 
 void SettingsTest::aFullLineLoadsAndSavesBackUnchanged() {
