@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QTemporaryDir>
 
 QByteArray ScramblePassword(const QByteArray& text) {
     constexpr int keyLength = sizeof(PasswordKey) - 1;
@@ -35,22 +36,40 @@ std::optional<QString> StoredPassword() {
                             : QString::fromUtf8(ScramblePassword(stored));
 }
 
+namespace {
+
+// The store's text with the password set, as QSettings writes it, made in a scratch copy beside
+// the store. QSettings' own commit can put an empty file in place of the old store when the disk
+// is full; this way the store itself is replaced whole or not at all.
+std::optional<QByteArray> StoreTextWith(const QString& file, const QString& password) {
+    const QTemporaryDir scratch(QFileInfo(file).absolutePath() + "/.password-XXXXXX");
+    if (!scratch.isValid())
+        return std::nullopt;
+    const QString copy = scratch.filePath("password.ini");
+    if (QFileInfo::exists(file) && !QFile::copy(file, copy))
+        return std::nullopt;
+    {
+        QSettings store(copy, QSettings::IniFormat);
+        store.setValue(PasswordStoreKey, ScramblePassword(password.toUtf8()));
+        store.sync();
+        if (store.status() != QSettings::NoError)
+            return std::nullopt;
+    }
+    QFile written(copy);
+    if (!written.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray text = written.readAll();
+    if (text.isEmpty())
+        return std::nullopt;
+    return text;
+}
+
+} // namespace
+
 bool StorePassword(const QString& password) {
     const QString file = PasswordStoreFile();
     if (!MachineFileWritable(file) || !MakeMachineFolder(file))
         return false;
-    QSettings store(file, QSettings::IniFormat);
-    const QVariant previous = store.value(PasswordStoreKey);
-    store.setValue(PasswordStoreKey, ScramblePassword(password.toUtf8()));
-    store.sync();
-    // A flush that fails inside the store's own commit leaves an empty file and no error.
-    if (store.status() == QSettings::NoError && QFileInfo(file).size() > 0 &&
-        ShareMachineFile(file))
-        return true;
-    // The process keeps unwritten values of the store for later readers: take it back.
-    if (previous.isValid())
-        store.setValue(PasswordStoreKey, previous);
-    else
-        store.remove(PasswordStoreKey);
-    return false;
+    const std::optional<QByteArray> text = StoreTextWith(file, password);
+    return text && WriteMachineFile(file, *text);
 }

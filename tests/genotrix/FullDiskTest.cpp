@@ -9,6 +9,8 @@
 #include "Launch.h"
 #include "Recovery.h"
 #include "genetics/Random.h"
+#include "password/MachineConfig.h"
+#include "password/PasswordStore.h"
 #include "ui/WholeFile.h"
 
 #include <QtTest>
@@ -69,6 +71,7 @@ private slots:
     void aFailedReportExportKeepsTheOldFile();
     void copiesLeftAreOfferedOnAFullDisk();
     void failedSettingsKeepTheOldFile();
+    void aFailedPasswordChangeKeepsTheOldStore();
     void aFailedFlyFileKeepsTheOldOne_data();
     void aFailedFlyFileKeepsTheOldOne();
 };
@@ -292,6 +295,22 @@ void FullDiskTest::failedSettingsKeepTheOldFile() {
     QCOMPARE(sandbox.fake.LastText(), QString("Could not write to file."));
     QCOMPARE(ReadAll(file), old);
     QCOMPARE(fs.Files(), QStringList{"program/settings"});
+}
+
+void FullDiskTest::aFailedPasswordChangeKeepsTheOldStore() {
+    Sandbox sandbox;
+    FullFileSystem fs;
+    SKIP_WITHOUT_FULL_FILE_SYSTEM(fs);
+    SetMachineConfigFolder(fs.Path("machine"));
+    QVERIFY(StorePassword("owl"));
+    const QString file = PasswordStoreFile();
+    const QByteArray old = ReadAll(file);
+
+    fs.Fill();
+    QVERIFY(!StorePassword("a much longer password than the old one"));
+    QCOMPARE(ReadAll(file), old);
+    QCOMPARE(StoredPassword(), std::optional<QString>("owl"));
+    QCOMPARE(fs.Files(), QStringList{"machine/password.ini"});
 }
 
 void FullDiskTest::aFailedFlyFileKeepsTheOldOne_data() {
