@@ -5,6 +5,7 @@
 // crossing-over walk from it. Not thread-safe; everything runs on the user-interface thread.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 inline constexpr int RandomMax = 32767;
@@ -38,12 +39,17 @@ extern Generator generator;
 
 inline constexpr std::uint64_t Weyl = 0x9e3779b97f4a7c15ULL;
 
-// SplitMix64: a Weyl sequence through a 64-bit finaliser; the 15-bit value is its top bits.
-inline int Value(std::uint64_t state) {
+// SplitMix64's finaliser up to its last xor-shift: the value is the top 15 bits of this, which
+// that shift leaves as they are, so it is skipped. Vectorised searches compute the same bits.
+inline std::uint64_t Mixed(std::uint64_t state) {
     std::uint64_t z = state;
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return static_cast<int>((z ^ (z >> 31)) >> 49);
+    return (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+}
+
+// SplitMix64: a Weyl sequence through a 64-bit finaliser; the 15-bit value is its top bits.
+inline int Value(std::uint64_t state) {
+    return static_cast<int>(Mixed(state) >> 49);
 }
 } // namespace random_detail
 
@@ -58,25 +64,22 @@ inline int RandomNext() {
 }
 
 // Draws like up to `count` calls of RandomNext, stopping after the first value below
-// `threshold`; returns that value's index, or `count` when none was below. The walk of
-// crossing-over spends nearly all its time here, so the generator is kept in registers.
-inline std::int64_t RandomFirstBelow(int threshold, std::int64_t count) {
-    random_detail::Generator& g = random_detail::generator;
-    std::int64_t i = 0;
-    for (; i < count && g.script != g.scriptEnd; ++i)
-        if (RandomNext() < threshold)
-            return i;
-    std::uint64_t state = g.state;
-    const std::int64_t start = i;
-    for (; i < count; ++i) {
-        state += random_detail::Weyl;
-        if (random_detail::Value(state) < threshold)
-            break;
-    }
-    g.state = state;
-    g.draws += static_cast<std::uint64_t>((i < count ? i + 1 : count) - start);
-    return i;
-}
+// `threshold`; returns that value's index, or `count` when none was below. The generator's
+// state and draw count end as those calls would leave them. The walk of crossing-over spends
+// nearly all its time here, so the generator's own values are searched many at a time with
+// vector instructions (each value is a function of the seed and its index alone); scripted
+// values are drawn one by one first.
+std::int64_t RandomFirstBelow(int threshold, std::int64_t count);
+
+// The ways RandomFirstBelow can search, all with the same results: "avx512", "avx2" and "plain"
+// on x86-64 as far as the processor offers them, "plain" alone on other processors.
+// Those this processor can run, fastest first.
+std::vector<std::string> RandomSearchPaths();
+// The path in use: the fastest, unless another was chosen.
+std::string RandomSearchPath();
+// Makes RandomFirstBelow search on the named path; false, and nothing changed, when this build
+// or processor cannot run it. For tests and benchmarks, which compare the paths.
+bool UseRandomSearchPath(const std::string& name);
 
 // Test seam: while alive, the generator returns the given values (each 0..32767) first, in
 // order, then goes on with its own sequence. Scripts do not nest.
