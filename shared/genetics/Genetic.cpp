@@ -4,6 +4,7 @@
 #include "genetics/Random.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <limits>
@@ -97,6 +98,78 @@ std::int64_t PlainSteps(float pos, float last, float resolution, double& increme
     return count;
 }
 
+// A stretch of the walk without crossover: `steps` steps, the k-th at pos + k * increment
+// (exact in double precision, then rounded to float). A single step has increment 0.
+struct Stretch {
+    float pos;
+    std::int64_t steps;
+    double increment;
+};
+
+// The walk from a position on as long as no step crosses over: its stretches in order, the
+// steps they hold together, and where the walk goes on when planning stopped before its end.
+struct QuietWalk {
+    std::vector<Stretch> stretches;
+    std::int64_t steps = 0;
+    bool complete = true;
+    float next = 0.0f;
+};
+
+// A longer walk (only a step between two float spacings makes one) is planned piece by piece.
+constexpr std::size_t MaxStretches = 1024;
+
+// Plans the walk from `pos` exactly as it steps when every draw fails: plain runs where
+// PlainSteps finds them, single float additions elsewhere.
+void PlanQuietWalk(float pos, float last, float resolution, QuietWalk& walk) {
+    walk.stretches.clear();
+    walk.steps = 0;
+    walk.complete = true;
+    while (pos < last) {
+        if (walk.stretches.size() == MaxStretches) {
+            walk.complete = false;
+            walk.next = pos;
+            return;
+        }
+        double increment = 0;
+        if (const std::int64_t run = PlainSteps(pos, last, resolution, increment); run > 0) {
+            walk.stretches.push_back({pos, run, increment});
+            walk.steps += run;
+            pos = static_cast<float>(pos + static_cast<double>(run) * increment);
+            continue;
+        }
+        walk.stretches.push_back({pos, 1, 0.0});
+        ++walk.steps;
+        const float step = pos;
+        pos += resolution;
+        if (pos == step)
+            return; // the walk stalls here
+    }
+}
+
+// The quiet walk from the first locus is the same for every gamete of a chromosome, so the
+// plans of the last few maps and resolutions are kept. Not thread-safe, like the generator.
+const QuietWalk& QuietWalkFromFirstLocus(float first, float last, float resolution) {
+    struct Plan {
+        std::uint32_t first, last, resolution; // bit patterns: -0.0 and 0.0 walk apart
+        QuietWalk walk;
+    };
+    static std::array<Plan, 8> plans;
+    static std::size_t planned = 0;
+    const std::uint32_t key[3] = {std::bit_cast<std::uint32_t>(first),
+                                  std::bit_cast<std::uint32_t>(last),
+                                  std::bit_cast<std::uint32_t>(resolution)};
+    const std::size_t used = std::min(planned, plans.size());
+    for (std::size_t i = 0; i < used; ++i)
+        if (plans[i].first == key[0] && plans[i].last == key[1] && plans[i].resolution == key[2])
+            return plans[i].walk;
+    Plan& plan = plans[planned++ % plans.size()];
+    plan.first = key[0];
+    plan.last = key[1];
+    plan.resolution = key[2];
+    PlanQuietWalk(first, last, resolution, plan.walk);
+    return plan.walk;
+}
+
 } // namespace
 
 void WalkCrossOvers(const float* positions, int loci, float resolution, float minDistance,
@@ -107,30 +180,34 @@ void WalkCrossOvers(const float* positions, int loci, float resolution, float mi
     for (int slot = 0; slot < loci && positions[slot] >= 0; ++slot)
         last = positions[slot];
 
-    // A step crosses over exactly when the drawn value is below this threshold (Chance).
+    // A step crosses over exactly when the drawn value is below this threshold (Chance). Every
+    // step draws once, so the steps up to the next crossover draw consecutive values: one
+    // search over all of them finds it.
     const int threshold = CrossOverThreshold(resolution);
-    float pos = positions[0];
-    while (pos < last) {
-        // Each step draws once; a run of plain steps draws until its first crossover.
-        bool crossover;
-        double increment = 0;
-        if (const std::int64_t run = PlainSteps(pos, last, resolution, increment); run > 0) {
-            const std::int64_t quiet = RandomFirstBelow(threshold, run);
-            pos = static_cast<float>(pos + static_cast<double>(quiet) * increment);
-            if (quiet == run)
-                continue;
-            crossover = true;
+    const QuietWalk* walk = &QuietWalkFromFirstLocus(positions[0], last, resolution);
+    QuietWalk rest;
+    for (;;) {
+        std::int64_t quiet = RandomFirstBelow(threshold, walk->steps);
+        float pos;
+        if (quiet == walk->steps) {
+            if (walk->complete)
+                return;
+            pos = walk->next;
         } else {
-            crossover = RandomNext() < threshold;
-        }
-        const float step = pos;
-        if (crossover) {
-            onCrossover(pos);
+            const Stretch* stretch = walk->stretches.data();
+            for (; quiet >= stretch->steps; ++stretch)
+                quiet -= stretch->steps;
+            const float step =
+                static_cast<float>(stretch->pos + static_cast<double>(quiet) * stretch->increment);
+            onCrossover(step);
+            pos = step;
             pos += minDistance;
+            pos += resolution;
+            if (pos == step)
+                return; // a 32-bit position this large swallows the step: the walk would stall
         }
-        pos += resolution;
-        if (pos == step)
-            return; // a 32-bit position this large swallows the step: the walk would stall
+        PlanQuietWalk(pos, last, resolution, rest);
+        walk = &rest;
     }
 }
 
