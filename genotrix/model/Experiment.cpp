@@ -9,16 +9,29 @@ std::string PhenotypeName(const CDrosophila& fly, bool withSex) {
 }
 
 ExperimentFly* ExperimentGeneration::Add(std::unique_ptr<CDrosophila> fly) {
-    ++Individuals;
     if (Kind != ExperimentKind::Icons) {
-        Count(PhenotypeName(*fly, SexesSeparated));
+        AddCounted(*fly);
         return nullptr;
     }
+    ++Individuals;
     auto kept = std::make_unique<ExperimentFly>();
     kept->Genotype = std::move(fly);
     kept->Label = Name + " (" + std::to_string(Flies.size() + 1) + ")";
     Flies.push_back(std::move(kept));
     return Flies.back().get();
+}
+
+void ExperimentGeneration::AddCounted(const CDrosophila& fly) {
+    ++Individuals;
+    const CDrosPhenotype phenotype(&fly);
+    const auto [row, isNew] = phenotypeRows.try_emplace(phenotype.Key(SexesSeparated));
+    if (!isNew && row->second < Tally.size()) {
+        ++Tally[row->second].second;
+        return;
+    }
+    const std::string name = phenotype.GetText(SexesSeparated);
+    Count(name);
+    row->second = tallyIndex.at(name);
 }
 
 void ExperimentGeneration::Count(const std::string& phenotype, int count) {
@@ -57,10 +70,17 @@ ExperimentGeneration& Experiment::Breed(int count, const std::string& name, Expe
     father->UsedAsParent = true;
     NextMother = nullptr;
     NextFather = nullptr;
+    // A table or chart generation only counts its children, so they are all bred into one fly.
+    CDrosophila counted;
     for (int i = 0; i < count; ++i) {
-        auto child = std::make_unique<CDrosophila>();
-        child->Fertilize(*mother->Genotype, *father->Genotype);
-        generation.Add(std::move(child));
+        if (kind == ExperimentKind::Icons) {
+            auto child = std::make_unique<CDrosophila>();
+            child->Fertilize(*mother->Genotype, *father->Genotype);
+            generation.Add(std::move(child));
+        } else {
+            counted.Fertilize(*mother->Genotype, *father->Genotype);
+            generation.AddCounted(counted);
+        }
         if (progress)
             progress(i);
     }

@@ -73,7 +73,7 @@ public:
     // As if each pair were copied, a female's copy crossed over along MapPositions and one
     // homolog of the copy were drawn: the same draws in the same order give the same gamete. The
     // fly itself is never changed.
-    std::unique_ptr<CGamete> MakeGamete() const override;
+    void DrawGamete(std::span<GameteOrigin> origins) const override;
 };
 
 // True for a female; raises when the sex is undefined.

@@ -36,12 +36,20 @@ const CChromosome* CChromosomePair::GetChr(int i) const {
 }
 
 std::string CChromosomePair::GetAllelePair(int locus) const {
+    const auto [first, second] = GetOrderedAlleles(locus);
+    return first + "/" + second;
+}
+
+std::pair<const std::string&, const std::string&>
+CChromosomePair::GetOrderedAlleles(int locus) const {
     if (locus < 0 || locus >= homologs_[0].count())
         throw CGeneralError(
             "Invalid operation in function CChromosomePair::GetAllelePair(). Memory out of reach.");
     const std::string& a0 = homologs_[0].alleles[locus];
     const std::string& a1 = homologs_[1].alleles[locus];
-    return IsWildType(a0) ? a0 + "/" + a1 : a1 + "/" + a0;
+    if (IsWildType(a0))
+        return {a0, a1};
+    return {a1, a0};
 }
 
 namespace {
@@ -250,19 +258,74 @@ const CChromosomePair* TOrganism::GetPair(int i) const {
     return &pairs_[i];
 }
 
+namespace {
+
+// Makes `target` the chromosome a gamete takes from `pair` by `origin`.
+void Inherit(CChromosome& target, const CChromosomePair& pair, const GameteOrigin& origin) {
+    const CChromosome& base = *pair.GetChr(origin.homolog);
+    target.Assign(base);
+    if (origin.exchanged == 0)
+        return;
+    const CChromosome& other = *pair.GetChr(1 - origin.homolog);
+    const int slots = std::min({base.count(), other.count(), 64});
+    for (int slot = 0; slot < slots; ++slot)
+        if ((origin.exchanged >> slot) & 1)
+            target.alleles[slot] = other.alleles[slot];
+}
+
+// Room for the origins of both gametes of small organisms without allocating.
+class GameteOrigins {
+public:
+    GameteOrigins(int mother, int father) {
+        const auto total = static_cast<std::size_t>(mother + father);
+        std::span<GameteOrigin> all(local_);
+        if (total > local_.size()) {
+            heap_.resize(total);
+            all = heap_;
+        }
+        egg = all.first(static_cast<std::size_t>(mother));
+        sperm = all.subspan(static_cast<std::size_t>(mother), static_cast<std::size_t>(father));
+    }
+
+    std::span<GameteOrigin> egg;
+    std::span<GameteOrigin> sperm;
+
+private:
+    std::array<GameteOrigin, 16> local_;
+    std::vector<GameteOrigin> heap_;
+};
+
+} // namespace
+
 std::unique_ptr<CGamete> TOrganism::MakeGamete() const {
+    GameteOrigins origins(count(), 0);
+    DrawGamete(origins.egg);
     auto gamete = std::make_unique<CGamete>(count(), loci_);
     for (int i = 0; i < count(); ++i)
-        gamete->GetChr(i)->Assign(*pairs_[i].GetChr(RandomInt(0, 1)));
+        Inherit(*gamete->GetChr(i), pairs_[i], origins.egg[i]);
     return gamete;
 }
 
+void TOrganism::DrawGamete(std::span<GameteOrigin> origins) const {
+    for (int i = 0; i < count(); ++i)
+        origins[i] = {RandomInt(0, 1), 0};
+}
+
 void TOrganism::Fertilize(const TOrganism& mother, const TOrganism& father) {
-    const std::unique_ptr<CGamete> egg = mother.MakeGamete();
-    const std::unique_ptr<CGamete> sperm = father.MakeGamete();
-    // The gametes end here, so their chromosomes are moved rather than copied.
+    GameteOrigins origins(mother.count(), father.count());
+    mother.DrawGamete(origins.egg);
+    father.DrawGamete(origins.sperm);
+    if (mother.count() < count() || father.count() < count())
+        throw CGeneralError(
+            "Invalid operation in function CGamete::GetChr(). Memory out of reach.");
+    // A parent that is this organism itself is read from a copy taken before any pair changes.
+    std::unique_ptr<const TOrganism> before;
+    if (&mother == this || &father == this)
+        before = std::make_unique<const TOrganism>(*this);
+    const TOrganism& egg = &mother == this ? *before : mother;
+    const TOrganism& sperm = &father == this ? *before : father;
     for (int i = 0; i < count(); ++i) {
-        *pairs_[i].GetChr(0) = std::move(*egg->GetChr(i));
-        *pairs_[i].GetChr(1) = std::move(*sperm->GetChr(i));
+        Inherit(*pairs_[i].GetChr(0), egg.pairs_[i], origins.egg[i]);
+        Inherit(*pairs_[i].GetChr(1), sperm.pairs_[i], origins.sperm[i]);
     }
 }

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Allele texts: "w+" is the wild type of locus w, "w" its mutant, "-" a slot without a locus.
@@ -43,6 +45,8 @@ public:
     // The genotype at a slot, "a/b", with homolog 0's allele first when it is wild type and
     // homolog 1's otherwise, so a heterozygote always reads wild type first.
     std::string GetAllelePair(int locus) const;
+    // The two alleles of GetAllelePair in its order, without joining them.
+    std::pair<const std::string&, const std::string&> GetOrderedAlleles(int locus) const;
 
     // The crossing-over walk along the genetic map. positions holds one map position (cM) per
     // slot, ascending, -1 for an empty slot and every slot after it. Each step of `resolution`
@@ -78,6 +82,14 @@ private:
     std::vector<CChromosome> chromosomes_;
 };
 
+// Where a gamete's chromosome comes from, in the parent's pair of the same index: the homolog
+// it takes its type from and its alleles, except at the slots of `exchanged` (bit s for slot s,
+// slots 0 to 63), whose alleles the crossing-over brought over from the other homolog.
+struct GameteOrigin {
+    int homolog = 0;
+    std::uint64_t exchanged = 0;
+};
+
 // A diploid organism of `count` pairs of `loci` slots. In every pair homolog 0 came from the
 // mother and homolog 1 from the father.
 class TOrganism {
@@ -88,10 +100,15 @@ public:
     CChromosomePair* GetPair(int i);
     const CChromosomePair* GetPair(int i) const;
 
-    // Meiosis: one homolog of each pair, chosen at random. Owned by the caller.
-    virtual std::unique_ptr<CGamete> MakeGamete() const;
+    // Meiosis: one homolog of each pair, chosen at random; kinds of organism change it through
+    // DrawGamete. Owned by the caller.
+    std::unique_ptr<CGamete> MakeGamete() const;
+    // Meiosis without building the gamete: makes exactly MakeGamete's draws and writes where
+    // each of its chromosomes comes from, one origin per pair in pair order (count() of them).
+    virtual void DrawGamete(std::span<GameteOrigin> origins) const;
     // Overwrites every pair with one gamete of each parent: the mother's chromosomes become
-    // homolog 0, the father's homolog 1. Both gametes are made before anything is copied.
+    // homolog 0, the father's homolog 1. Both gametes are drawn before anything is copied, and
+    // the chromosomes are copied straight from the parents, so breeding makes no gamete objects.
     void Fertilize(const TOrganism& mother, const TOrganism& father);
 
     int count() const { return static_cast<int>(pairs_.size()); }

@@ -48,6 +48,9 @@ public:
     void Determine(const TOrganism* fly, EyeColourRule rule = EyeColourRule::FirstMatch);
     // "Wild", or the mutant symbols joined by ", "; with withSex " (M)" or " (F)" follows.
     std::string GetText(bool withSex) const;
+    // The codes GetText reads, packed into one number: equal keys give equal texts, so counting
+    // by key names each phenotype once instead of once per fly.
+    std::uint64_t Key(bool withSex) const;
 
     std::uint8_t eyeColor = WildTrait;
     std::uint8_t eyeShape = WildTrait;
