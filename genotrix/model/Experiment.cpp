@@ -3,6 +3,7 @@
 #include "phenotype/Drosphen.h"
 
 #include <algorithm>
+#include <array>
 
 std::string PhenotypeName(const CDrosophila& fly, bool withSex) {
     return CDrosPhenotype(&fly).GetText(withSex);
@@ -10,7 +11,7 @@ std::string PhenotypeName(const CDrosophila& fly, bool withSex) {
 
 ExperimentFly* ExperimentGeneration::Add(std::unique_ptr<CDrosophila> fly) {
     if (Kind != ExperimentKind::Icons) {
-        AddCounted(*fly);
+        AddCounted(CDrosPhenotype(fly.get()));
         return nullptr;
     }
     ++Individuals;
@@ -21,9 +22,8 @@ ExperimentFly* ExperimentGeneration::Add(std::unique_ptr<CDrosophila> fly) {
     return Flies.back().get();
 }
 
-void ExperimentGeneration::AddCounted(const CDrosophila& fly) {
+void ExperimentGeneration::AddCounted(const CDrosPhenotype& phenotype) {
     ++Individuals;
-    const CDrosPhenotype phenotype(&fly);
     const auto [row, isNew] = phenotypeRows.try_emplace(phenotype.Key(SexesSeparated));
     if (!isNew && row->second < Tally.size()) {
         ++Tally[row->second].second;
@@ -70,16 +70,19 @@ ExperimentGeneration& Experiment::Breed(int count, const std::string& name, Expe
     father->UsedAsParent = true;
     NextMother = nullptr;
     NextFather = nullptr;
-    // A table or chart generation only counts its children, so they are all bred into one fly.
-    CDrosophila counted;
     for (int i = 0; i < count; ++i) {
         if (kind == ExperimentKind::Icons) {
             auto child = std::make_unique<CDrosophila>();
             child->Fertilize(*mother->Genotype, *father->Genotype);
             generation.Add(std::move(child));
         } else {
-            counted.Fertilize(*mother->Genotype, *father->Genotype);
-            generation.AddCounted(counted);
+            // A table or chart generation keeps no fly: each child is only looked at, read
+            // from its parents as Fertilize would make it.
+            std::array<GameteOrigin, PairCount> egg, sperm;
+            mother->Genotype->DrawGamete(egg);
+            father->Genotype->DrawGamete(sperm);
+            generation.AddCounted(CDrosPhenotype(CZygote(*mother->Genotype, egg,
+                                                         *father->Genotype, sperm)));
         }
         if (progress)
             progress(i);

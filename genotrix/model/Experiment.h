@@ -10,6 +10,7 @@
 // clears the experiment's pointers to the others.
 
 #include "fly/Drosophila.h"
+#include "phenotype/Drosphen.h"
 
 #include <cstdint>
 #include <deque>
@@ -53,8 +54,8 @@ struct ExperimentGeneration {
     // Adds a fly: an icon generation keeps it and returns it, a table or chart generation counts
     // it under its phenotype name (with the sex when SexesSeparated) and returns none.
     ExperimentFly* Add(std::unique_ptr<CDrosophila> fly);
-    // Adds a fly to a table or chart generation: counts it as Add does, without keeping it.
-    void AddCounted(const CDrosophila& fly);
+    // Adds a fly to a table or chart generation by its phenotype: counts it as Add does.
+    void AddCounted(const CDrosPhenotype& phenotype);
     // Counts `count` more flies of a phenotype name.
     void Count(const std::string& phenotype, int count = 1);
 

@@ -31,13 +31,24 @@ void CDrosophila::DrawGamete(std::span<GameteOrigin> origins) const {
     }
 }
 
-bool IsFemale(const TOrganism& fly) {
-    const CChromosomePair& sexPair = *fly.GetPair(ChrX);
-    const std::uint8_t a = sexPair.GetChr(0)->type;
-    const std::uint8_t b = sexPair.GetChr(1)->type;
+namespace {
+
+// The sex carried by the types of the X pair's homologs.
+bool IsFemale(std::uint8_t a, std::uint8_t b) {
     if (a == 0 || b == 0)
         throw CGeneralError("Fatal error. Fruit fly is neither male nor female!");
     return a == b;
+}
+
+} // namespace
+
+bool IsFemale(const TOrganism& fly) {
+    const CChromosomePair& sexPair = *fly.GetPair(ChrX);
+    return IsFemale(sexPair.GetChr(0)->type, sexPair.GetChr(1)->type);
+}
+
+bool IsFemale(const CZygote& fly) {
+    return IsFemale(fly.GetType(ChrX, 0), fly.GetType(ChrX, 1));
 }
 
 void SetWildType(CDrosophila& fly, std::uint8_t sex) {

@@ -78,6 +78,7 @@ public:
 
 // True for a female; raises when the sex is undefined.
 bool IsFemale(const TOrganism& fly);
+bool IsFemale(const CZygote& fly);
 // Makes the fly wild type; sex 1 = female, 0 = male. Slots without a locus are not written.
 void SetWildType(CDrosophila& fly, std::uint8_t sex);
 // The map position of a slot; -1 when the slot holds no locus. No bounds check.

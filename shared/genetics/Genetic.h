@@ -15,7 +15,12 @@
 // Allele texts: "w+" is the wild type of locus w, "w" its mutant, "-" a slot without a locus.
 // Any text holding a "+" counts as wild type.
 inline bool IsWildType(const std::string& allele) {
-    return allele.find('+') != std::string::npos;
+    // A loop rather than find: allele texts are a few characters, and breeding asks this of
+    // every locus of every child.
+    for (char c : allele)
+        if (c == '+')
+            return true;
+    return false;
 }
 
 void SwapAlleles(std::string& a, std::string& b);
@@ -117,4 +122,25 @@ public:
 private:
     std::vector<CChromosomePair> pairs_;
     int loci_;
+};
+
+// A child as Fertilize would make it from the drawn origins of an egg and a sperm, read in place
+// from its parents' chromosomes: breeding that only looks at a child and keeps none copies no
+// alleles. The parents and the origins must outlive it, unchanged.
+class CZygote {
+public:
+    CZygote(const TOrganism& mother, std::span<const GameteOrigin> egg, const TOrganism& father,
+            std::span<const GameteOrigin> sperm)
+        : parents_{&mother, &father}, origins_{egg, sperm} {}
+
+    // The type of homolog 0 (from the mother) or 1 (from the father) of a pair.
+    std::uint8_t GetType(int pair, int homolog) const;
+    // GetOrderedAlleles of the child's pair, with the same bounds.
+    std::pair<const std::string&, const std::string&> GetOrderedAlleles(int pair, int locus) const;
+
+private:
+    const CChromosomePair& Pair(int pair, int homolog) const;
+
+    const TOrganism* parents_[2];
+    std::span<const GameteOrigin> origins_[2];
 };

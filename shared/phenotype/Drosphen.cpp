@@ -15,7 +15,8 @@ struct Genotype {
     const std::string& first;
     const std::string& second;
 
-    Genotype(const CChromosomePair& pair, int locus) : Genotype(pair.GetOrderedAlleles(locus)) {}
+    explicit Genotype(std::pair<const std::string&, const std::string&> alleles)
+        : first(alleles.first), second(alleles.second) {}
 
     // No "+" in the text.
     bool Recessive() const { return !IsWildType(first) && !IsWildType(second); }
@@ -27,10 +28,20 @@ struct Genotype {
                 return true;
         return false;
     }
+};
 
-private:
-    explicit Genotype(std::pair<const std::string&, const std::string&> alleles)
-        : first(alleles.first), second(alleles.second) {}
+// The genotype of a fly that exists, and of one that fertilization would make.
+struct FlyGenotypes {
+    const TOrganism& fly;
+    Genotype At(int pair, int locus) const {
+        return Genotype(fly.GetPair(pair)->GetOrderedAlleles(locus));
+    }
+    bool Female() const { return IsFemale(fly); }
+};
+struct ZygoteGenotypes {
+    const CZygote& fly;
+    Genotype At(int pair, int locus) const { return Genotype(fly.GetOrderedAlleles(pair, locus)); }
+    bool Female() const { return IsFemale(fly); }
 };
 
 // The symbol of each trait code, as it appears in the phenotype name.
@@ -39,35 +50,32 @@ constexpr std::array<const char*, 23> TraitSymbols = {
     "f", "jv", "sv", "vg", "cu", "Cy", "c", "cv", "ci", "al", "th",
 };
 
-} // namespace
-
-void CDrosPhenotype::Determine(const TOrganism* fly, EyeColourRule rule) {
-    *this = CDrosPhenotype();
-    const CChromosomePair& x = *fly->GetPair(ChrX);
-    const CChromosomePair& two = *fly->GetPair(Chr2);
-    const CChromosomePair& three = *fly->GetPair(Chr3);
-    const CChromosomePair& four = *fly->GetPair(Chr4);
-
-    const Genotype w(x, Locus_w);
-    const Genotype rb(x, Locus_rb);
-    const Genotype cv(x, Locus_cv);
-    const Genotype t(x, Locus_t);
-    const Genotype f(x, Locus_f);
-    const Genotype B(x, Locus_B);
-    const Genotype al(two, Locus_al);
-    const Genotype Cy(two, Locus_Cy);
-    const Genotype b(two, Locus_b);
-    const Genotype pr(two, Locus_pr);
-    const Genotype vg(two, Locus_vg);
-    const Genotype L(two, Locus_L);
-    const Genotype c(two, Locus_c);
-    const Genotype jv(three, Locus_jv);
-    const Genotype se(three, Locus_se);
-    const Genotype th(three, Locus_th);
-    const Genotype cu(three, Locus_cu);
-    const Genotype sr(three, Locus_sr);
-    const Genotype ci(four, Locus_ci);
-    const Genotype sv(four, Locus_sv);
+// Determine, on either kind of fly.
+template <class Genotypes>
+void DeterminePhenotype(CDrosPhenotype& phenotype, const Genotypes& fly, EyeColourRule rule) {
+    phenotype = CDrosPhenotype();
+    auto& [eyeColor, eyeShape, sex, bodyColor, thorax, bristles, wings, wingVeins, antenna] =
+        phenotype;
+    const Genotype w = fly.At(ChrX, Locus_w);
+    const Genotype rb = fly.At(ChrX, Locus_rb);
+    const Genotype cv = fly.At(ChrX, Locus_cv);
+    const Genotype t = fly.At(ChrX, Locus_t);
+    const Genotype f = fly.At(ChrX, Locus_f);
+    const Genotype B = fly.At(ChrX, Locus_B);
+    const Genotype al = fly.At(Chr2, Locus_al);
+    const Genotype Cy = fly.At(Chr2, Locus_Cy);
+    const Genotype b = fly.At(Chr2, Locus_b);
+    const Genotype pr = fly.At(Chr2, Locus_pr);
+    const Genotype vg = fly.At(Chr2, Locus_vg);
+    const Genotype L = fly.At(Chr2, Locus_L);
+    const Genotype c = fly.At(Chr2, Locus_c);
+    const Genotype jv = fly.At(Chr3, Locus_jv);
+    const Genotype se = fly.At(Chr3, Locus_se);
+    const Genotype th = fly.At(Chr3, Locus_th);
+    const Genotype cu = fly.At(Chr3, Locus_cu);
+    const Genotype sr = fly.At(Chr3, Locus_sr);
+    const Genotype ci = fly.At(Chr4, Locus_ci);
+    const Genotype sv = fly.At(Chr4, Locus_sv);
 
     const std::pair<const Genotype*, TraitCode> eyeColours[] = {
         {&w, WhiteEyes}, {&rb, RubyEyes}, {&pr, PurpleEyes}, {&se, SepiaEyes}};
@@ -84,7 +92,7 @@ void CDrosPhenotype::Determine(const TOrganism* fly, EyeColourRule rule) {
     else if (L.OneOf({"L+/L", "L/L"}))
         eyeShape = LobeEyes;
 
-    if (!IsFemale(*fly))
+    if (!fly.Female())
         sex = Male;
 
     if (t.Recessive())
@@ -120,6 +128,16 @@ void CDrosPhenotype::Determine(const TOrganism* fly, EyeColourRule rule) {
         antenna = AristalessAntenna;
     else if (th.Recessive())
         antenna = ThreadArista;
+}
+
+} // namespace
+
+void CDrosPhenotype::Determine(const TOrganism* fly, EyeColourRule rule) {
+    DeterminePhenotype(*this, FlyGenotypes{*fly}, rule);
+}
+
+void CDrosPhenotype::Determine(const CZygote& fly, EyeColourRule rule) {
+    DeterminePhenotype(*this, ZygoteGenotypes{fly}, rule);
 }
 
 std::string CDrosPhenotype::GetText(bool withSex) const {
