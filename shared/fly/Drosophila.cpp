@@ -48,7 +48,8 @@ bool IsFemale(const TOrganism& fly) {
 }
 
 bool IsFemale(const CZygote& fly) {
-    return IsFemale(fly.GetType(ChrX, 0), fly.GetType(ChrX, 1));
+    const CZygotePair sexPair = fly.GetPair(ChrX);
+    return IsFemale(sexPair.GetType(0), sexPair.GetType(1));
 }
 
 void SetWildType(CDrosophila& fly, std::uint8_t sex) {

@@ -330,30 +330,19 @@ void TOrganism::Fertilize(const TOrganism& mother, const TOrganism& father) {
     }
 }
 
-const CChromosomePair& CZygote::Pair(int pair, int homolog) const {
-    return *parents_[homolog]->GetPair(pair);
+void CZygotePair::ThrowOutOfReach() {
+    throw CGeneralError(
+        "Invalid operation in function CChromosomePair::GetAllelePair(). Memory out of reach.");
 }
 
-std::uint8_t CZygote::GetType(int pair, int homolog) const {
-    return Pair(pair, homolog).GetChr(origins_[homolog][pair].homolog)->type;
-}
-
-std::pair<const std::string&, const std::string&> CZygote::GetOrderedAlleles(int pair,
-                                                                              int locus) const {
-    const CChromosome* chromosomes[2];
+CZygotePair CZygote::GetPair(int i) const {
+    CZygotePair pair;
     for (int homolog = 0; homolog < 2; ++homolog) {
-        const GameteOrigin& origin = origins_[homolog][pair];
-        const bool exchanged = locus >= 0 && locus < 64 && ((origin.exchanged >> locus) & 1);
-        chromosomes[homolog] = Pair(pair, homolog).GetChr(origin.homolog ^ int{exchanged});
+        const CChromosomePair& parentPair = *parents_[homolog]->GetPair(i);
+        const GameteOrigin& origin = origins_[homolog][static_cast<std::size_t>(i)];
+        pair.sources_[homolog][0] = parentPair.GetChr(origin.homolog);
+        pair.sources_[homolog][1] = parentPair.GetChr(1 - origin.homolog);
+        pair.exchanged_[homolog] = origin.exchanged;
     }
-    // The child's homolog 0 has the slot count of the mother's chosen homolog.
-    const CChromosome& base = *Pair(pair, 0).GetChr(origins_[0][pair].homolog);
-    if (locus < 0 || locus >= base.count())
-        throw CGeneralError(
-            "Invalid operation in function CChromosomePair::GetAllelePair(). Memory out of reach.");
-    const std::string& a0 = chromosomes[0]->alleles[locus];
-    const std::string& a1 = chromosomes[1]->alleles[locus];
-    if (IsWildType(a0))
-        return {a0, a1};
-    return {a1, a0};
+    return pair;
 }

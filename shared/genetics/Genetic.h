@@ -124,6 +124,36 @@ private:
     int loci_;
 };
 
+// One chromosome pair of a CZygote: for each homolog, the parent's chromosome it takes its type
+// and its alleles from, and the one its exchanged slots take their alleles from.
+class CZygotePair {
+public:
+    // The type of homolog 0 (from the mother) or 1 (from the father).
+    std::uint8_t GetType(int homolog) const { return sources_[homolog][0]->type; }
+    // GetOrderedAlleles of the child's pair, with the same bounds.
+    std::pair<const std::string&, const std::string&> GetOrderedAlleles(int locus) const {
+        if (locus < 0 || locus >= sources_[0][0]->count())
+            ThrowOutOfReach();
+        const std::string& a0 = Allele(0, locus);
+        const std::string& a1 = Allele(1, locus);
+        if (IsWildType(a0))
+            return {a0, a1};
+        return {a1, a0};
+    }
+
+private:
+    friend class CZygote;
+    CZygotePair() = default;
+    const std::string& Allele(int homolog, int locus) const {
+        const bool exchanged = locus < 64 && ((exchanged_[homolog] >> locus) & 1);
+        return sources_[homolog][exchanged]->alleles[locus];
+    }
+    [[noreturn]] static void ThrowOutOfReach();
+
+    const CChromosome* sources_[2][2];
+    std::uint64_t exchanged_[2];
+};
+
 // A child as Fertilize would make it from the drawn origins of an egg and a sperm, read in place
 // from its parents' chromosomes: breeding that only looks at a child and keeps none copies no
 // alleles. The parents and the origins must outlive it, unchanged.
@@ -133,14 +163,10 @@ public:
             std::span<const GameteOrigin> sperm)
         : parents_{&mother, &father}, origins_{egg, sperm} {}
 
-    // The type of homolog 0 (from the mother) or 1 (from the father) of a pair.
-    std::uint8_t GetType(int pair, int homolog) const;
-    // GetOrderedAlleles of the child's pair, with the same bounds.
-    std::pair<const std::string&, const std::string&> GetOrderedAlleles(int pair, int locus) const;
+    // Pair i of the child, bounds-checked like TOrganism::GetPair on the mother.
+    CZygotePair GetPair(int i) const;
 
 private:
-    const CChromosomePair& Pair(int pair, int homolog) const;
-
     const TOrganism* parents_[2];
     std::span<const GameteOrigin> origins_[2];
 };

@@ -66,11 +66,12 @@ std::int64_t FirstBelow(std::uint64_t state, std::uint64_t limit, std::int64_t c
     const Vector secondMultiplier = hn::Set(tag, 0x94d049bb133111ebULL);
     const Vector limits = hn::Set(tag, limit);
     const Vector step = hn::Set(tag, static_cast<std::uint64_t>(lanes) * Weyl);
-    const auto below = [&](Vector states) {
+    // Mixed(state) in every lane; a lane's value is below the threshold when this is below limit.
+    const auto mixed = [&](Vector states) {
         Vector z = hn::Xor(states, hn::ShiftRight<30>(states));
         z = MultiplyLow(z, firstMultiplier);
         z = hn::Xor(z, hn::ShiftRight<27>(z));
-        return hn::Lt(MultiplyLow(z, secondMultiplier), limits);
+        return MultiplyLow(z, secondMultiplier);
     };
 
     HWY_ALIGN std::uint64_t firstStates[HWY_MAX_BYTES / sizeof(std::uint64_t)];
@@ -79,18 +80,26 @@ std::int64_t FirstBelow(std::uint64_t state, std::uint64_t limit, std::int64_t c
     Vector states = hn::Load(tag, firstStates);
 
     // Four vectors per round keep the multipliers busy while one result is awaited; hits are
-    // rare, so the round's four masks are tested together.
+    // rare, so the round is tested as a whole first.
     std::int64_t i = 0;
     for (; i + 4 * lanes <= count; i += 4 * lanes) {
         const Vector states1 = hn::Add(states, step);
         const Vector states2 = hn::Add(states1, step);
         const Vector states3 = hn::Add(states2, step);
-        const auto hits0 = below(states);
-        const auto hits1 = below(states1);
-        const auto hits2 = below(states2);
-        const auto hits3 = below(states3);
-        if (!hn::AllFalse(tag, hn::Or(hn::Or(hits0, hits1), hn::Or(hits2, hits3)))) {
-            for (const auto& hits : {hits0, hits1, hits2, hits3}) {
+        const Vector round[4] = {mixed(states), mixed(states1), mixed(states2), mixed(states3)};
+#if HWY_TARGET == HWY_AVX3 || HWY_TARGET == HWY_AVX3_DL
+        // The minimum costs less than joining four masks, which would wait on the one port
+        // the multiplies need.
+        const auto anyHit = hn::Lt(
+            hn::Min(hn::Min(round[0], round[1]), hn::Min(round[2], round[3])), limits);
+#else
+        // Here a 64-bit minimum is emulated; joining the masks is cheaper.
+        const auto anyHit = hn::Or(hn::Or(hn::Lt(round[0], limits), hn::Lt(round[1], limits)),
+                                   hn::Or(hn::Lt(round[2], limits), hn::Lt(round[3], limits)));
+#endif
+        if (!hn::AllFalse(tag, anyHit)) {
+            for (const Vector& values : round) {
+                const auto hits = hn::Lt(values, limits);
                 if (!hn::AllFalse(tag, hits))
                     return i + hn::FindFirstTrue(tag, hits);
                 i += lanes;
@@ -99,8 +108,8 @@ std::int64_t FirstBelow(std::uint64_t state, std::uint64_t limit, std::int64_t c
         states = hn::Add(states3, step);
     }
     for (; i < count; i += lanes) {
-        const auto hits =
-            hn::And(below(states), hn::FirstN(tag, static_cast<std::size_t>(count - i)));
+        const auto hits = hn::And(hn::Lt(mixed(states), limits),
+                                  hn::FirstN(tag, static_cast<std::size_t>(count - i)));
         if (!hn::AllFalse(tag, hits))
             return i + hn::FindFirstTrue(tag, hits);
         states = hn::Add(states, step);

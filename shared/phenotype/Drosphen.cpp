@@ -39,9 +39,14 @@ struct FlyGenotypes {
     bool Female() const { return IsFemale(fly); }
 };
 struct ZygoteGenotypes {
-    const CZygote& fly;
-    Genotype At(int pair, int locus) const { return Genotype(fly.GetOrderedAlleles(pair, locus)); }
+    explicit ZygoteGenotypes(const CZygote& fly)
+        : fly(fly), pairs{fly.GetPair(ChrX), fly.GetPair(Chr2), fly.GetPair(Chr3),
+                          fly.GetPair(Chr4)} {}
+    Genotype At(int pair, int locus) const { return Genotype(pairs[pair].GetOrderedAlleles(locus)); }
     bool Female() const { return IsFemale(fly); }
+
+    const CZygote& fly;
+    const CZygotePair pairs[PairCount];
 };
 
 // The symbol of each trait code, as it appears in the phenotype name.
@@ -137,7 +142,7 @@ void CDrosPhenotype::Determine(const TOrganism* fly, EyeColourRule rule) {
 }
 
 void CDrosPhenotype::Determine(const CZygote& fly, EyeColourRule rule) {
-    DeterminePhenotype(*this, ZygoteGenotypes{fly}, rule);
+    DeterminePhenotype(*this, ZygoteGenotypes(fly), rule);
 }
 
 std::string CDrosPhenotype::GetText(bool withSex) const {
