@@ -10,6 +10,10 @@
 // Only x86-64 has the vector searches; other processors draw one value at a time.
 #define HWY_COMPILE_ONLY_SCALAR
 #endif
+#ifndef HWY_COMPILE_ALL_ATTAINABLE
+// Also the plain loop when the compiler's default target has vectors, so it can be chosen.
+#define HWY_COMPILE_ALL_ATTAINABLE
+#endif
 #ifndef HWY_DISABLED_TARGETS
 // 128-bit SSE lacks a 64-bit multiply; emulated it gains nothing over the plain loop.
 #define HWY_DISABLED_TARGETS (HWY_SSSE3 | HWY_SSE4)
