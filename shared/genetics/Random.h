@@ -39,17 +39,20 @@ extern Generator generator;
 
 inline constexpr std::uint64_t Weyl = 0x9e3779b97f4a7c15ULL;
 
-// SplitMix64's finaliser up to its last xor-shift: the value is the top 15 bits of this, which
-// that shift leaves as they are, so it is skipped. Vectorised searches compute the same bits.
+// SplitMix64: a Weyl sequence through a 64-bit finaliser; the 15-bit value is its top bits.
+inline int Value(std::uint64_t state) {
+    std::uint64_t z = state;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return static_cast<int>((z ^ (z >> 31)) >> 49);
+}
+
+// The finaliser without its last xor-shift, which leaves the top 15 bits as they are: Value is
+// Mixed >> 49. The searches for a value below a threshold compare these bits instead.
 inline std::uint64_t Mixed(std::uint64_t state) {
     std::uint64_t z = state;
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
     return (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-}
-
-// SplitMix64: a Weyl sequence through a 64-bit finaliser; the 15-bit value is its top bits.
-inline int Value(std::uint64_t state) {
-    return static_cast<int>(Mixed(state) >> 49);
 }
 } // namespace random_detail
 

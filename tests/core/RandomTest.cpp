@@ -225,6 +225,14 @@ TEST(Random, FirstBelowOnEveryPathFindsAHitAtEveryPlaceOfARound) {
     }
 }
 
+TEST(Random, SearchesCompareTheValuesOwnBits) {
+    RandomSeed(9);
+    for (int i = 0; i < 100000; ++i) {
+        const std::uint64_t state = random_detail::generator.state + random_detail::Weyl;
+        ASSERT_EQ(static_cast<int>(random_detail::Mixed(state) >> 49), RandomNext());
+    }
+}
+
 TEST(Random, SearchPathsCanBeChosenByName) {
     const std::vector<std::string> paths = RandomSearchPaths();
     ASSERT_FALSE(paths.empty());
