@@ -1,4 +1,4 @@
-// Breeding through the laboratory's experiment window against the bare core: a 50000-offspring
+// Breeding through the laboratory's experiment window against its bare model: a 50000-offspring
 // table generation of the same parents, bred both ways in the same run, alternately, several
 // times. Run it under an X server (xvfb-run).
 //
@@ -11,7 +11,7 @@
 #include "ProgramFolder.h"
 #include "fly/Drosophila.h"
 #include "genetics/Random.h"
-#include "phenotype/Drosphen.h"
+#include "model/Experiment.h"
 #include "tools/Settings.h"
 
 #include <QApplication>
@@ -23,7 +23,7 @@
 #include <ctime>
 #include <functional>
 #include <string>
-#include <unordered_map>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -53,15 +53,14 @@ struct Times {
     }
 };
 
-// The core's own breeding of a table generation: fertilize, name the phenotype, count it.
+// The experiment model's own breeding of the same table generation, without the window.
 std::size_t CoreBreeding(const CDrosophila& mother, const CDrosophila& father) {
-    std::unordered_map<std::string, int> tally;
-    for (int i = 0; i < Offspring; ++i) {
-        auto child = std::make_unique<CDrosophila>();
-        child->Fertilize(mother, father);
-        ++tally[CDrosPhenotype(child.get()).GetText(false)];
-    }
-    return tally.size();
+    Experiment experiment;
+    ExperimentGeneration& parents = experiment.AddGeneration("P1", ExperimentKind::Icons);
+    experiment.NextMother = parents.Add(std::make_unique<CDrosophila>(mother));
+    experiment.NextFather = parents.Add(std::make_unique<CDrosophila>(father));
+    return experiment.Breed(Offspring, "F1", ExperimentKind::Table, settings().SeparateSexes)
+        .Tally.size();
 }
 
 } // namespace

@@ -3,22 +3,35 @@
 #include "phenotype/Drosphen.h"
 
 #include <algorithm>
+#include <array>
 
 std::string PhenotypeName(const CDrosophila& fly, bool withSex) {
     return CDrosPhenotype(&fly).GetText(withSex);
 }
 
 ExperimentFly* ExperimentGeneration::Add(std::unique_ptr<CDrosophila> fly) {
-    ++Individuals;
     if (Kind != ExperimentKind::Icons) {
-        Count(PhenotypeName(*fly, SexesSeparated));
+        AddCounted(CDrosPhenotype(fly.get()));
         return nullptr;
     }
+    ++Individuals;
     auto kept = std::make_unique<ExperimentFly>();
     kept->Genotype = std::move(fly);
     kept->Label = Name + " (" + std::to_string(Flies.size() + 1) + ")";
     Flies.push_back(std::move(kept));
     return Flies.back().get();
+}
+
+void ExperimentGeneration::AddCounted(const CDrosPhenotype& phenotype) {
+    ++Individuals;
+    const auto [row, isNew] = phenotypeRows.try_emplace(phenotype.Key(SexesSeparated));
+    if (!isNew && row->second < Tally.size()) {
+        ++Tally[row->second].second;
+        return;
+    }
+    const std::string name = phenotype.GetText(SexesSeparated);
+    Count(name);
+    row->second = tallyIndex.at(name);
 }
 
 void ExperimentGeneration::Count(const std::string& phenotype, int count) {
@@ -87,10 +100,20 @@ ExperimentGeneration& Experiment::Breed(int count, const std::string& name, Expe
     NextMother = nullptr;
     NextFather = nullptr;
     for (int i = 0; i < count; ++i) {
-        auto child = std::make_unique<CDrosophila>();
-        child->Fertilize(*mother->Genotype, *father->Genotype);
-        if (ExperimentFly* kept = generation.Add(std::move(child)))
-            kept->Sealed = mother->Sealed || father->Sealed;
+        if (kind == ExperimentKind::Icons) {
+            auto child = std::make_unique<CDrosophila>();
+            child->Fertilize(*mother->Genotype, *father->Genotype);
+            if (ExperimentFly* kept = generation.Add(std::move(child)))
+                kept->Sealed = mother->Sealed || father->Sealed;
+        } else {
+            // A table or chart generation keeps no fly: each child is only looked at, read
+            // from its parents as Fertilize would make it.
+            std::array<GameteOrigin, PairCount> egg, sperm;
+            mother->Genotype->DrawGamete(egg);
+            father->Genotype->DrawGamete(sperm);
+            generation.AddCounted(CDrosPhenotype(CZygote(*mother->Genotype, egg,
+                                                         *father->Genotype, sperm)));
+        }
         if (progress)
             progress(i);
     }

@@ -11,7 +11,9 @@
 
 #include "fly/Drosophila.h"
 #include "model/ExperimentAssignment.h"
+#include "phenotype/Drosphen.h"
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -57,11 +59,16 @@ struct ExperimentGeneration {
     // Adds a fly: an icon generation keeps it and returns it, a table or chart generation counts
     // it under its phenotype name (with the sex when SexesSeparated) and returns none.
     ExperimentFly* Add(std::unique_ptr<CDrosophila> fly);
+    // Adds a fly to a table or chart generation by its phenotype: counts it as Add does.
+    void AddCounted(const CDrosPhenotype& phenotype);
     // Counts `count` more flies of a phenotype name.
     void Count(const std::string& phenotype, int count = 1);
 
 private:
     std::unordered_map<std::string, std::size_t> tallyIndex;
+    // The tally row of each phenotype key (CDrosPhenotype::Key) met so far, so that a phenotype
+    // is named once rather than once per fly. Rows are only ever appended, so indexes stay.
+    std::unordered_map<std::uint64_t, std::size_t> phenotypeRows;
 };
 
 struct ExperimentJar {

@@ -13,40 +13,44 @@ float CrossOverMinDistance = DefaultCrossOverMinDistance;
 
 CDrosophila::CDrosophila() : TOrganism(PairCount, LociPerChromosome) {}
 
-std::unique_ptr<CGamete> CDrosophila::MakeGamete() const {
+void CDrosophila::DrawGamete(std::span<GameteOrigin> origins) const {
     static_assert(LociPerChromosome <= 32);
     const bool female = IsFemale(*this);
-    auto gamete = std::make_unique<CGamete>(PairCount, LociPerChromosome);
     for (int i = 0; i < PairCount; ++i) {
         // The crossing-over of a copy of the pair, recorded as the slots it exchanged: the
         // gamete then takes each slot straight from the homolog the copy would hold there.
         const float* positions = MapPositions[i];
-        std::uint32_t exchanged = 0;
+        std::uint64_t exchanged = 0;
         if (female)
             WalkCrossOvers(positions, LociPerChromosome, CrossOverResolution, CrossOverMinDistance,
                            [&](float pos) {
                                for (int slot = 0; slot < LociPerChromosome; ++slot)
                                    if (positions[slot] >= pos)
-                                       exchanged ^= 1u << slot;
+                                       exchanged ^= std::uint64_t{1} << slot;
                            });
-        const int homolog = RandomInt(0, 1);
-        const CChromosomePair& pair = *GetPair(i);
-        const CChromosome* const homologs[2] = {pair.GetChr(homolog), pair.GetChr(1 - homolog)};
-        CChromosome& chromosome = *gamete->GetChr(i);
-        chromosome.type = homologs[0]->type;
-        for (int slot = 0; slot < LociPerChromosome; ++slot)
-            chromosome.alleles[slot] = homologs[(exchanged >> slot) & 1]->alleles[slot];
+        origins[i] = {RandomInt(0, 1), exchanged};
     }
-    return gamete;
 }
 
-bool IsFemale(const TOrganism& fly) {
-    const CChromosomePair& sexPair = *fly.GetPair(ChrX);
-    const std::uint8_t a = sexPair.GetChr(0)->type;
-    const std::uint8_t b = sexPair.GetChr(1)->type;
+namespace {
+
+// The sex carried by the types of the X pair's homologs.
+bool IsFemale(std::uint8_t a, std::uint8_t b) {
     if (a == 0 || b == 0)
         throw CGeneralError("Fatal error. Fruit fly is neither male nor female!");
     return a == b;
+}
+
+} // namespace
+
+bool IsFemale(const TOrganism& fly) {
+    const CChromosomePair& sexPair = *fly.GetPair(ChrX);
+    return IsFemale(sexPair.GetChr(0)->type, sexPair.GetChr(1)->type);
+}
+
+bool IsFemale(const CZygote& fly) {
+    const CZygotePair sexPair = fly.GetPair(ChrX);
+    return IsFemale(sexPair.GetType(0), sexPair.GetType(1));
 }
 
 void SetWildType(CDrosophila& fly, std::uint8_t sex) {

@@ -73,11 +73,12 @@ public:
     // As if each pair were copied, a female's copy crossed over along MapPositions and one
     // homolog of the copy were drawn: the same draws in the same order give the same gamete. The
     // fly itself is never changed.
-    std::unique_ptr<CGamete> MakeGamete() const override;
+    void DrawGamete(std::span<GameteOrigin> origins) const override;
 };
 
 // True for a female; raises when the sex is undefined.
 bool IsFemale(const TOrganism& fly);
+bool IsFemale(const CZygote& fly);
 // Makes the fly wild type; sex 1 = female, 0 = male. Slots without a locus are not written.
 void SetWildType(CDrosophila& fly, std::uint8_t sex);
 // The map position of a slot; -1 when the slot holds no locus. No bounds check.

@@ -7,13 +7,20 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Allele texts: "w+" is the wild type of locus w, "w" its mutant, "-" a slot without a locus.
 // Any text holding a "+" counts as wild type.
 inline bool IsWildType(const std::string& allele) {
-    return allele.find('+') != std::string::npos;
+    // A loop rather than find: allele texts are a few characters, and breeding asks this of
+    // every locus of every child.
+    for (char c : allele)
+        if (c == '+')
+            return true;
+    return false;
 }
 
 void SwapAlleles(std::string& a, std::string& b);
@@ -43,6 +50,8 @@ public:
     // The genotype at a slot, "a/b", with homolog 0's allele first when it is wild type and
     // homolog 1's otherwise, so a heterozygote always reads wild type first.
     std::string GetAllelePair(int locus) const;
+    // The two alleles of GetAllelePair in its order, without joining them.
+    std::pair<const std::string&, const std::string&> GetOrderedAlleles(int locus) const;
 
     // The crossing-over walk along the genetic map. positions holds one map position (cM) per
     // slot, ascending, -1 for an empty slot and every slot after it. Each step of `resolution`
@@ -78,6 +87,14 @@ private:
     std::vector<CChromosome> chromosomes_;
 };
 
+// Where a gamete's chromosome comes from, in the parent's pair of the same index: the homolog
+// it takes its type from and its alleles, except at the slots of `exchanged` (bit s for slot s,
+// slots 0 to 63), whose alleles the crossing-over brought over from the other homolog.
+struct GameteOrigin {
+    int homolog = 0;
+    std::uint64_t exchanged = 0;
+};
+
 // A diploid organism of `count` pairs of `loci` slots. In every pair homolog 0 came from the
 // mother and homolog 1 from the father.
 class TOrganism {
@@ -88,10 +105,15 @@ public:
     CChromosomePair* GetPair(int i);
     const CChromosomePair* GetPair(int i) const;
 
-    // Meiosis: one homolog of each pair, chosen at random. Owned by the caller.
-    virtual std::unique_ptr<CGamete> MakeGamete() const;
+    // Meiosis: one homolog of each pair, chosen at random; kinds of organism change it through
+    // DrawGamete. Owned by the caller.
+    std::unique_ptr<CGamete> MakeGamete() const;
+    // Meiosis without building the gamete: makes exactly MakeGamete's draws and writes where
+    // each of its chromosomes comes from, one origin per pair in pair order (count() of them).
+    virtual void DrawGamete(std::span<GameteOrigin> origins) const;
     // Overwrites every pair with one gamete of each parent: the mother's chromosomes become
-    // homolog 0, the father's homolog 1. Both gametes are made before anything is copied.
+    // homolog 0, the father's homolog 1. Both gametes are drawn before anything is copied, and
+    // the chromosomes are copied straight from the parents, so breeding makes no gamete objects.
     void Fertilize(const TOrganism& mother, const TOrganism& father);
 
     int count() const { return static_cast<int>(pairs_.size()); }
@@ -100,4 +122,51 @@ public:
 private:
     std::vector<CChromosomePair> pairs_;
     int loci_;
+};
+
+// One chromosome pair of a CZygote: for each homolog, the parent's chromosome it takes its type
+// and its alleles from, and the one its exchanged slots take their alleles from.
+class CZygotePair {
+public:
+    // The type of homolog 0 (from the mother) or 1 (from the father).
+    std::uint8_t GetType(int homolog) const { return sources_[homolog][0]->type; }
+    // GetOrderedAlleles of the child's pair, with the same bounds.
+    std::pair<const std::string&, const std::string&> GetOrderedAlleles(int locus) const {
+        if (locus < 0 || locus >= sources_[0][0]->count())
+            ThrowOutOfReach();
+        const std::string& a0 = Allele(0, locus);
+        const std::string& a1 = Allele(1, locus);
+        if (IsWildType(a0))
+            return {a0, a1};
+        return {a1, a0};
+    }
+
+private:
+    friend class CZygote;
+    CZygotePair() = default;
+    const std::string& Allele(int homolog, int locus) const {
+        const bool exchanged = locus < 64 && ((exchanged_[homolog] >> locus) & 1);
+        return sources_[homolog][exchanged]->alleles[locus];
+    }
+    [[noreturn]] static void ThrowOutOfReach();
+
+    const CChromosome* sources_[2][2];
+    std::uint64_t exchanged_[2];
+};
+
+// A child as Fertilize would make it from the drawn origins of an egg and a sperm, read in place
+// from its parents' chromosomes: breeding that only looks at a child and keeps none copies no
+// alleles. The parents and the origins must outlive it, unchanged.
+class CZygote {
+public:
+    CZygote(const TOrganism& mother, std::span<const GameteOrigin> egg, const TOrganism& father,
+            std::span<const GameteOrigin> sperm)
+        : parents_{&mother, &father}, origins_{egg, sperm} {}
+
+    // Pair i of the child, bounds-checked like TOrganism::GetPair on the mother.
+    CZygotePair GetPair(int i) const;
+
+private:
+    const TOrganism* parents_[2];
+    std::span<const GameteOrigin> origins_[2];
 };

@@ -5,6 +5,7 @@
 // crossing-over walk from it. Not thread-safe; everything runs on the user-interface thread.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 inline constexpr int RandomMax = 32767;
@@ -45,6 +46,14 @@ inline int Value(std::uint64_t state) {
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
     return static_cast<int>((z ^ (z >> 31)) >> 49);
 }
+
+// The finaliser without its last xor-shift, which leaves the top 15 bits as they are: Value is
+// Mixed >> 49. The searches for a value below a threshold compare these bits instead.
+inline std::uint64_t Mixed(std::uint64_t state) {
+    std::uint64_t z = state;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    return (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+}
 } // namespace random_detail
 
 // The next generator value, 0..32767. Every draw goes through here or through RandomFirstBelow,
@@ -58,25 +67,22 @@ inline int RandomNext() {
 }
 
 // Draws like up to `count` calls of RandomNext, stopping after the first value below
-// `threshold`; returns that value's index, or `count` when none was below. The walk of
-// crossing-over spends nearly all its time here, so the generator is kept in registers.
-inline std::int64_t RandomFirstBelow(int threshold, std::int64_t count) {
-    random_detail::Generator& g = random_detail::generator;
-    std::int64_t i = 0;
-    for (; i < count && g.script != g.scriptEnd; ++i)
-        if (RandomNext() < threshold)
-            return i;
-    std::uint64_t state = g.state;
-    const std::int64_t start = i;
-    for (; i < count; ++i) {
-        state += random_detail::Weyl;
-        if (random_detail::Value(state) < threshold)
-            break;
-    }
-    g.state = state;
-    g.draws += static_cast<std::uint64_t>((i < count ? i + 1 : count) - start);
-    return i;
-}
+// `threshold`; returns that value's index, or `count` when none was below. The generator's
+// state and draw count end as those calls would leave them. The walk of crossing-over spends
+// nearly all its time here, so the generator's own values are searched many at a time with
+// vector instructions (each value is a function of the seed and its index alone); scripted
+// values are drawn one by one first.
+std::int64_t RandomFirstBelow(int threshold, std::int64_t count);
+
+// The ways RandomFirstBelow can search, all with the same results: "avx512", "avx2" and "plain"
+// on x86-64 as far as the processor offers them, "plain" alone on other processors.
+// Those this processor can run, fastest first.
+std::vector<std::string> RandomSearchPaths();
+// The path in use: the fastest, unless another was chosen.
+std::string RandomSearchPath();
+// Makes RandomFirstBelow search on the named path; false, and nothing changed, when this build
+// or processor cannot run it. For tests and benchmarks, which compare the paths.
+bool UseRandomSearchPath(const std::string& name);
 
 // Test seam: while alive, the generator returns the given values (each 0..32767) first, in
 // order, then goes on with its own sequence. Scripts do not nest.

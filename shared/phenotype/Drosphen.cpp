@@ -4,19 +4,50 @@
 
 #include <array>
 #include <initializer_list>
+#include <string_view>
+#include <utility>
 
 namespace {
 
-bool Recessive(const std::string& pairText) {
-    return !IsWildType(pairText);
-}
+// A genotype as GetAllelePair spells it, "first/second", held as its two alleles so that a
+// fly's phenotype is worked out without building a text per locus.
+struct Genotype {
+    const std::string& first;
+    const std::string& second;
 
-bool OneOf(const std::string& pairText, std::initializer_list<const char*> texts) {
-    for (const char* text : texts)
-        if (pairText == text)
-            return true;
-    return false;
-}
+    explicit Genotype(std::pair<const std::string&, const std::string&> alleles)
+        : first(alleles.first), second(alleles.second) {}
+
+    // No "+" in the text.
+    bool Recessive() const { return !IsWildType(first) && !IsWildType(second); }
+    // The text is one of `texts`.
+    bool OneOf(std::initializer_list<std::string_view> texts) const {
+        for (std::string_view text : texts)
+            if (text.size() == first.size() + 1 + second.size() && text.starts_with(first) &&
+                text[first.size()] == '/' && text.ends_with(second))
+                return true;
+        return false;
+    }
+};
+
+// The genotype of a fly that exists, and of one that fertilization would make.
+struct FlyGenotypes {
+    const TOrganism& fly;
+    Genotype At(int pair, int locus) const {
+        return Genotype(fly.GetPair(pair)->GetOrderedAlleles(locus));
+    }
+    bool Female() const { return IsFemale(fly); }
+};
+struct ZygoteGenotypes {
+    explicit ZygoteGenotypes(const CZygote& fly)
+        : fly(fly), pairs{fly.GetPair(ChrX), fly.GetPair(Chr2), fly.GetPair(Chr3),
+                          fly.GetPair(Chr4)} {}
+    Genotype At(int pair, int locus) const { return Genotype(pairs[pair].GetOrderedAlleles(locus)); }
+    bool Female() const { return IsFemale(fly); }
+
+    const CZygote& fly;
+    const CZygotePair pairs[PairCount];
+};
 
 // The symbol of each trait code, as it appears in the phenotype name.
 constexpr std::array<const char*, 23> TraitSymbols = {
@@ -24,87 +55,94 @@ constexpr std::array<const char*, 23> TraitSymbols = {
     "f", "jv", "sv", "vg", "cu", "Cy", "c", "cv", "ci", "al", "th",
 };
 
-} // namespace
+// Determine, on either kind of fly.
+template <class Genotypes>
+void DeterminePhenotype(CDrosPhenotype& phenotype, const Genotypes& fly, EyeColourRule rule) {
+    phenotype = CDrosPhenotype();
+    auto& [eyeColor, eyeShape, sex, bodyColor, thorax, bristles, wings, wingVeins, antenna] =
+        phenotype;
+    const Genotype w = fly.At(ChrX, Locus_w);
+    const Genotype rb = fly.At(ChrX, Locus_rb);
+    const Genotype cv = fly.At(ChrX, Locus_cv);
+    const Genotype t = fly.At(ChrX, Locus_t);
+    const Genotype f = fly.At(ChrX, Locus_f);
+    const Genotype B = fly.At(ChrX, Locus_B);
+    const Genotype al = fly.At(Chr2, Locus_al);
+    const Genotype Cy = fly.At(Chr2, Locus_Cy);
+    const Genotype b = fly.At(Chr2, Locus_b);
+    const Genotype pr = fly.At(Chr2, Locus_pr);
+    const Genotype vg = fly.At(Chr2, Locus_vg);
+    const Genotype L = fly.At(Chr2, Locus_L);
+    const Genotype c = fly.At(Chr2, Locus_c);
+    const Genotype jv = fly.At(Chr3, Locus_jv);
+    const Genotype se = fly.At(Chr3, Locus_se);
+    const Genotype th = fly.At(Chr3, Locus_th);
+    const Genotype cu = fly.At(Chr3, Locus_cu);
+    const Genotype sr = fly.At(Chr3, Locus_sr);
+    const Genotype ci = fly.At(Chr4, Locus_ci);
+    const Genotype sv = fly.At(Chr4, Locus_sv);
 
-void CDrosPhenotype::Determine(const TOrganism* fly, EyeColourRule rule) {
-    *this = CDrosPhenotype();
-    const CChromosomePair& x = *fly->GetPair(ChrX);
-    const CChromosomePair& two = *fly->GetPair(Chr2);
-    const CChromosomePair& three = *fly->GetPair(Chr3);
-    const CChromosomePair& four = *fly->GetPair(Chr4);
-
-    const std::string w = x.GetAllelePair(Locus_w);
-    const std::string rb = x.GetAllelePair(Locus_rb);
-    const std::string cv = x.GetAllelePair(Locus_cv);
-    const std::string t = x.GetAllelePair(Locus_t);
-    const std::string f = x.GetAllelePair(Locus_f);
-    const std::string B = x.GetAllelePair(Locus_B);
-    const std::string al = two.GetAllelePair(Locus_al);
-    const std::string Cy = two.GetAllelePair(Locus_Cy);
-    const std::string b = two.GetAllelePair(Locus_b);
-    const std::string pr = two.GetAllelePair(Locus_pr);
-    const std::string vg = two.GetAllelePair(Locus_vg);
-    const std::string L = two.GetAllelePair(Locus_L);
-    const std::string c = two.GetAllelePair(Locus_c);
-    const std::string jv = three.GetAllelePair(Locus_jv);
-    const std::string se = three.GetAllelePair(Locus_se);
-    const std::string th = three.GetAllelePair(Locus_th);
-    const std::string cu = three.GetAllelePair(Locus_cu);
-    const std::string sr = three.GetAllelePair(Locus_sr);
-    const std::string ci = four.GetAllelePair(Locus_ci);
-    const std::string sv = four.GetAllelePair(Locus_sv);
-
-    const std::pair<const std::string*, TraitCode> eyeColours[] = {
+    const std::pair<const Genotype*, TraitCode> eyeColours[] = {
         {&w, WhiteEyes}, {&rb, RubyEyes}, {&pr, PurpleEyes}, {&se, SepiaEyes}};
-    for (const auto& [pairText, code] : eyeColours) {
-        if (Recessive(*pairText)) {
+    for (const auto& [genotype, code] : eyeColours) {
+        if (genotype->Recessive()) {
             eyeColor = code;
             if (rule == EyeColourRule::FirstMatch)
                 break;
         }
     }
 
-    if (OneOf(B, {"B+/B", "B/B", "B/-", "-/B"}))
+    if (B.OneOf({"B+/B", "B/B", "B/-", "-/B"}))
         eyeShape = BarEyes;
-    else if (OneOf(L, {"L+/L", "L/L"}))
+    else if (L.OneOf({"L+/L", "L/L"}))
         eyeShape = LobeEyes;
 
-    if (!IsFemale(*fly))
+    if (!fly.Female())
         sex = Male;
 
-    if (Recessive(t))
+    if (t.Recessive())
         bodyColor = TanBody;
-    else if (Recessive(b))
+    else if (b.Recessive())
         bodyColor = BlackBody;
 
-    if (Recessive(sr))
+    if (sr.Recessive())
         thorax = StripeThorax;
 
-    if (Recessive(f))
+    if (f.Recessive())
         bristles = ForkedBristles;
-    else if (Recessive(jv))
+    else if (jv.Recessive())
         bristles = JavelinBristles;
-    else if (Recessive(sv))
+    else if (sv.Recessive())
         bristles = ShavenBristles;
 
-    if (Recessive(vg))
+    if (vg.Recessive())
         wings = VestigialWings;
-    else if (Recessive(cu))
+    else if (cu.Recessive())
         wings = CurledWings;
-    else if (OneOf(Cy, {"Cy+/Cy", "Cy/Cy"}))
+    else if (Cy.OneOf({"Cy+/Cy", "Cy/Cy"}))
         wings = CurlyWings;
-    else if (Recessive(c))
+    else if (c.Recessive())
         wings = CurvedWings;
 
-    if (Recessive(cv))
+    if (cv.Recessive())
         wingVeins = CrossveinlessVeins;
-    else if (Recessive(ci))
+    else if (ci.Recessive())
         wingVeins = CubitusInterruptusVeins;
 
-    if (Recessive(al))
+    if (al.Recessive())
         antenna = AristalessAntenna;
-    else if (Recessive(th))
+    else if (th.Recessive())
         antenna = ThreadArista;
+}
+
+} // namespace
+
+void CDrosPhenotype::Determine(const TOrganism* fly, EyeColourRule rule) {
+    DeterminePhenotype(*this, FlyGenotypes{*fly}, rule);
+}
+
+void CDrosPhenotype::Determine(const CZygote& fly, EyeColourRule rule) {
+    DeterminePhenotype(*this, ZygoteGenotypes(fly), rule);
 }
 
 std::string CDrosPhenotype::GetText(bool withSex) const {
@@ -123,4 +161,13 @@ std::string CDrosPhenotype::GetText(bool withSex) const {
     if (withSex)
         text += sex == Male ? " (M)" : " (F)";
     return text;
+}
+
+std::uint64_t CDrosPhenotype::Key(bool withSex) const {
+    // Seven bits per trait code (every code is below 128); the sex only as GetText shows it.
+    std::uint64_t key = withSex ? (sex == Male ? 1 : 2) : 0;
+    for (std::uint8_t code :
+         {eyeColor, eyeShape, bodyColor, thorax, bristles, wings, wingVeins, antenna})
+        key = key << 7 | code;
+    return key;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+class CZygote;
 class TOrganism;
 
 // Trait codes, one numbering shared by all categories; 0 is the wild type of each.
@@ -43,11 +44,16 @@ class CDrosPhenotype {
 public:
     CDrosPhenotype() = default;
     explicit CDrosPhenotype(const TOrganism* fly) { Determine(fly); }
+    explicit CDrosPhenotype(const CZygote& fly) { Determine(fly); }
 
     // Clears to a wild-type female, then sets every code from the fly's genotype.
     void Determine(const TOrganism* fly, EyeColourRule rule = EyeColourRule::FirstMatch);
+    void Determine(const CZygote& fly, EyeColourRule rule = EyeColourRule::FirstMatch);
     // "Wild", or the mutant symbols joined by ", "; with withSex " (M)" or " (F)" follows.
     std::string GetText(bool withSex) const;
+    // The codes GetText reads, packed into one number: equal keys give equal texts, so counting
+    // by key names each phenotype once instead of once per fly.
+    std::uint64_t Key(bool withSex) const;
 
     std::uint8_t eyeColor = WildTrait;
     std::uint8_t eyeShape = WildTrait;

@@ -82,4 +82,31 @@ TEST(Organism, FathersSexChromosomeDecidesTheChildsType) {
     EXPECT_NEAR(sons, children / 2, 4 * 50);
 }
 
+TEST(Organism, AParentFertilizingItselfIsReadAsItWas) {
+    const TOrganism father = Marked('f');
+    TOrganism mother = Marked('m');
+    TOrganism child = Marked('m');
+    const std::vector<int> draws = {1, 0, 1, 0, 1, 1};
+    {
+        RandomScript script(draws);
+        child.Fertilize(mother, father);
+    }
+    {
+        RandomScript script(draws);
+        mother.Fertilize(mother, father);
+    }
+    for (int i = 0; i < 3; ++i)
+        for (int h = 0; h < 2; ++h)
+            EXPECT_EQ(mother.GetPair(i)->GetChr(h)->alleles, child.GetPair(i)->GetChr(h)->alleles);
+}
+
+TEST(Organism, ParentsWithFewerPairsLeaveTheChildUntouched) {
+    const TOrganism mother = Marked('m', 2);
+    const TOrganism father = Marked('f');
+    TOrganism child = Marked('c');
+    RandomSeed(5);
+    EXPECT_THROW(child.Fertilize(mother, father), CGeneralError);
+    EXPECT_EQ(child.GetPair(0)->GetChr(0)->alleles[0], "c00");
+}
+
 } // namespace

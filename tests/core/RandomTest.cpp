@@ -1,7 +1,10 @@
 #include "genetics/Random.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <numeric>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -132,6 +135,117 @@ TEST(Random, FirstBelowDrawsAsSingleDrawsWould) {
         EXPECT_EQ(RandomDrawCount() - before, expectedDraws) << "seed " << c.seed;
         EXPECT_EQ(RandomNext(), expectedNext) << "seed " << c.seed;
     }
+}
+
+// Chooses a search path for the life of the object and restores the one in use before.
+class SearchPathChoice {
+public:
+    explicit SearchPathChoice(const std::string& path) : previous_(RandomSearchPath()) {
+        EXPECT_TRUE(UseRandomSearchPath(path)) << path;
+    }
+    ~SearchPathChoice() { UseRandomSearchPath(previous_); }
+    SearchPathChoice(const SearchPathChoice&) = delete;
+    SearchPathChoice& operator=(const SearchPathChoice&) = delete;
+
+private:
+    std::string previous_;
+};
+
+// Where the generator stands after a search or after drawing one value at a time.
+struct Outcome {
+    std::int64_t index;
+    std::uint64_t state;
+    std::uint64_t draws;
+    std::size_t scriptLeft;
+    bool operator==(const Outcome&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Outcome& outcome) {
+    return out << "index " << outcome.index << ", state " << outcome.state << ", draws "
+               << outcome.draws << ", script left " << outcome.scriptLeft;
+}
+
+// Seeds, then skips `skip` values one at a time, then finds the first value below the
+// threshold among the next `count`, by `search`.
+template <class Search>
+Outcome Drawn(std::uint64_t seed, std::int64_t skip, const std::vector<int>& script, int threshold,
+            std::int64_t count, Search search) {
+    RandomSeed(seed);
+    for (std::int64_t i = 0; i < skip; ++i)
+        RandomNext();
+    const std::uint64_t before = RandomDrawCount();
+    RandomScript scripted(script);
+    const std::int64_t index = search(threshold, count);
+    return {index, random_detail::generator.state, RandomDrawCount() - before,
+            scripted.Remaining()};
+}
+
+std::int64_t OneAtATime(int threshold, std::int64_t count) {
+    std::int64_t index = 0;
+    while (index < count && RandomNext() >= threshold)
+        ++index;
+    return index;
+}
+
+TEST(Random, FirstBelowOnEveryPathEndsAsOneAtATime) {
+    // Counts around the vector widths (4 and 8 lanes, rounds of 32 values), thresholds from
+    // none to all, with and without scripted values pending: some that run out before the
+    // count, one that holds a hit, one longer than a short count.
+    const int thresholds[] = {0, 1, 14, 32767, 32768};
+    const std::int64_t counts[] = {0, 1, 7, 8, 9, 63, 64, 65, 100000};
+    const std::vector<int> scripts[] = {{}, {20000, 20000, 20000}, {20000, 5, 20000}, {32767}};
+    for (const std::string& path : RandomSearchPaths()) {
+        SearchPathChoice choice(path);
+        for (int threshold : thresholds)
+            for (std::int64_t count : counts)
+                for (const std::vector<int>& script : scripts)
+                    for (std::uint64_t seed = 1; seed <= 12; ++seed)
+                        ASSERT_EQ(Drawn(seed, 0, script, threshold, count, RandomFirstBelow),
+                                  Drawn(seed, 0, script, threshold, count, OneAtATime))
+                            << path << ", threshold " << threshold << ", count " << count
+                            << ", " << script.size() << " scripted, seed " << seed;
+    }
+}
+
+TEST(Random, FirstBelowOnEveryPathFindsAHitAtEveryPlaceOfARound) {
+    // A search started just before a known low value finds it at index 0, 1, ... 99: in every
+    // lane of every vector of a round and in the tails after it.
+    RandomSeed(3);
+    std::int64_t hit = 0;
+    while (RandomNext() >= 14)
+        ++hit;
+    ASSERT_GE(hit, 100);
+    for (const std::string& path : RandomSearchPaths()) {
+        SearchPathChoice choice(path);
+        for (std::int64_t place = 0; place < 100; ++place)
+            for (std::int64_t count : {place, place + 1, place + 33, std::int64_t{5000}})
+                ASSERT_EQ(Drawn(3, hit - place, {}, 14, count, RandomFirstBelow),
+                          Drawn(3, hit - place, {}, 14, count, OneAtATime))
+                    << path << ", hit at " << place << ", count " << count;
+    }
+}
+
+TEST(Random, SearchesCompareTheValuesOwnBits) {
+    RandomSeed(9);
+    for (int i = 0; i < 100000; ++i) {
+        const std::uint64_t state = random_detail::generator.state + random_detail::Weyl;
+        ASSERT_EQ(static_cast<int>(random_detail::Mixed(state) >> 49), RandomNext());
+    }
+}
+
+TEST(Random, SearchPathsCanBeChosenByName) {
+    const std::vector<std::string> paths = RandomSearchPaths();
+    ASSERT_FALSE(paths.empty());
+    EXPECT_EQ(paths.back(), "plain"); // every processor runs the plain path
+    const std::string inUse = RandomSearchPath();
+    EXPECT_NE(std::find(paths.begin(), paths.end(), inUse), paths.end());
+    EXPECT_FALSE(UseRandomSearchPath("sse9"));
+    EXPECT_EQ(RandomSearchPath(), inUse);
+    {
+        SearchPathChoice choice("plain");
+        EXPECT_EQ(RandomSearchPath(), "plain");
+    }
+    EXPECT_EQ(RandomSearchPath(), inUse);
 }
 
 } // namespace
