@@ -32,11 +32,9 @@ int main(int argc, char** argv) {
     try {
         // Creates the long-lived windows after itself; the settings window reads the settings.
         TMainForm mainForm;
-        mainForm.showMaximized();
         // The one argument the program takes: an experiment file to open, as a desktop's
         // file manager passes it.
-        if (const QString document = QApplication::arguments().value(1); !document.isEmpty())
-            mainForm.OpenExperiment(document);
+        mainForm.Start(QApplication::arguments().value(1));
         return QApplication::exec();
     } catch (const CGeneralError& error) {
         ShowMessage(nullptr, "Fatal error",

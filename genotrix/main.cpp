@@ -43,6 +43,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
+#include <utility>
 
 using pictures::Tool;
 
@@ -677,14 +678,23 @@ void TMainForm::ArrangeMinimised() {
     }
 }
 
+void TMainForm::Start(const QString& document) {
+    documentAtStart = document;
+    showMaximized();
+}
+
 void TMainForm::paintEvent(QPaintEvent* event) {
     QMainWindow::paintEvent(event);
     if (painted)
         return;
     painted = true;
-    // Once the window is up: the welcome page on the very first run, else the tip of the day.
+    // Once the window is up, one box after the other: restoring after a crash, the experiment
+    // file the program was started with (or what is wrong with it), then the welcome page on
+    // the very first run, else the tip of the day.
     QTimer::singleShot(0, this, [this] {
         OfferRecovery();
+        if (!documentAtStart.isEmpty())
+            OpenExperiment(std::exchange(documentAtStart, QString()));
         if (settings().FirstRun)
             ShowWelcome->trigger();
         else if (settings().ShowTipsAtStartup)
@@ -708,4 +718,9 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         experiment->SetModified(false);
     settings().SaveSettings();
     event->accept();
+    // The program ends with this window, whatever tool windows are open. Waiting for the last
+    // window to close is not enough: a tool window whose native window lost its link to this one
+    // (when this window got a new native window for the first microscope) counts as a window of
+    // its own, and once it is hidden nothing would end the program.
+    QCoreApplication::quit();
 }
