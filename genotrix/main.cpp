@@ -35,6 +35,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QOpenGLWidget>
 #include <QPainter>
 #include <QPointer>
 #include <QSaveFile>
@@ -77,6 +78,12 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     QFont defaultFont = font();
     defaultFont.setPixelSize(11);
     setFont(defaultFont);
+
+    // The experiments' microscopes draw with OpenGL, which needs a native window that supports
+    // it. This hidden OpenGL widget makes the main window's so from the start: otherwise the
+    // first experiment replaces the shown window's native window, after which a window manager
+    // may no longer keep it maximised and tool windows lose their link to it.
+    (new QOpenGLWidget(this))->hide();
 
     MdiArea = new QMdiArea(this);
     MdiArea->setBackground(palette().dark());
@@ -719,8 +726,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     settings().SaveSettings();
     event->accept();
     // The program ends with this window, whatever tool windows are open. Waiting for the last
-    // window to close is not enough: a tool window whose native window lost its link to this one
-    // (when this window got a new native window for the first microscope) counts as a window of
-    // its own, and once it is hidden nothing would end the program.
+    // window to close is not enough: a tool window whose native window has lost its link to this
+    // one (as when this window's native window is replaced) counts as a window of its own, and
+    // once it is hidden, nothing would end the program.
     QCoreApplication::quit();
 }

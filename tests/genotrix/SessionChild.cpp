@@ -45,14 +45,15 @@ int main(int argc, char** argv) {
     const QString tool = QString::fromLocal8Bit(argc > 1 ? argv[1] : "");
     labtest::LoadFlyParts();
     labtest::Sandbox sandbox;
-    settings().FirstRun = false;
-    settings().ShowTipsAtStartup = false;
     const QString male = sandbox.SaveFly("wild male.fly", labtest::WildFly(false));
     const QString female =
         sandbox.SaveFly("white female.fly", labtest::MutantFly(true, {{ChrX, Locus_w}}));
 
     TMainForm main;
-    main.showMaximized();
+    // Not the first run, and no tip: the settings are read as the main window is made.
+    settings().FirstRun = false;
+    settings().ShowTipsAtStartup = false;
+    main.Start();
     QTimer::singleShot(500, &main, [&] {
         // Map three genes needs a generation; the other windows come up before the experiment.
         QWidgetList before = ShownWindows();
