@@ -514,21 +514,25 @@ TGeneration* TExperimentForm::BreedGeneration(int count, const QString& name, Ge
     DrosophilaIcon* const father = NextFather();
     TStatusScreen status(this);
     status.show();
-    // Once, so that the window is on screen; from then on the bar repaints itself at once.
+    // A window manager maps and exposes the window in its own time, and a window not yet
+    // exposed draws nothing: the event loop runs now and then during the breeding, so that the
+    // window comes up and its bar is drawn. It leaves the user's input waiting until the end.
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     int shown = 0;
     QElapsedTimer sinceShown;
     sinceShown.start();
     const auto progress = [&](int i) {
-        // The bar is redrawn only when its whole percentage changes, and at most 25 times a
-        // second: each redraw is synchronous, and a hundred of them cost a tenth or more of a
-        // fast breeding.
+        // At most 25 times a second, and the bar only when its whole percentage changes: a
+        // hundred redraws cost a tenth or more of a fast breeding.
+        if (sinceShown.elapsed() < ProgressInterval)
+            return;
+        sinceShown.restart();
         const int percent = static_cast<int>(static_cast<double>(i) / count * 100);
-        if (percent != shown && sinceShown.elapsed() >= ProgressInterval) {
+        if (percent != shown) {
             shown = percent;
             status.ProgressBar->setValue(percent);
-            sinceShown.restart();
         }
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
     // Also after a failure part-way, the generation as far as it was bred is shown.
     const auto finish = [&] {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QVBoxLayout>
 
 TGenInfoDlg::TGenInfoDlg(QWidget* parent, const QString& name, int individuals,
                          const QString& mother, const QString& father, float resolution,
@@ -14,12 +15,18 @@ TGenInfoDlg::TGenInfoDlg(QWidget* parent, const QString& name, int individuals,
     setWindowTitle("Generation info");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(313, 225);
+    // Laid out, so that the captions and values grow with the font rather than being cut; the
+    // window keeps the size its contents need.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 10);
+    layout->setSpacing(12);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     auto* area = new QFrame(this);
     area->setFrameShape(QFrame::StyledPanel);
     area->setFrameShadow(QFrame::Sunken);
-    area->setGeometry(8, 8, 297, 170);
+    area->setMinimumWidth(297);
+    layout->addWidget(area);
     auto* rows = new QGridLayout(area);
     rows->setContentsMargins(14, 10, 14, 10);
     rows->setHorizontalSpacing(12);
@@ -31,6 +38,7 @@ TGenInfoDlg::TGenInfoDlg(QWidget* parent, const QString& name, int individuals,
         bold.setBold(true);
         valueLabel->setFont(bold);
         valueLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        captionLabel->setBuddy(valueLabel);
         rows->addWidget(captionLabel, row, 0);
         rows->addWidget(valueLabel, row, 1);
         return valueLabel;
@@ -44,9 +52,11 @@ TGenInfoDlg::TGenInfoDlg(QWidget* parent, const QString& name, int individuals,
 
     auto* ok = new QPushButton("OK", this);
     ok->setDefault(true);
-    ok->setGeometry(119, 190, 75, 25);
+    ok->setMinimumWidth(75);
+    layout->addWidget(ok, 0, Qt::AlignHCenter);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
+    adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }

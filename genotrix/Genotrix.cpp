@@ -39,9 +39,7 @@ int main(int argc, char** argv) {
     try {
         // Creates the long-lived windows after itself; the settings window reads the settings.
         TMainForm mainForm;
-        mainForm.showMaximized();
-        if (!document.isEmpty())
-            mainForm.OpenExperiment(document);
+        mainForm.Start(document);
         return QApplication::exec();
     } catch (const CGeneralError& error) {
         ShowMessage(nullptr, "Fatal error",

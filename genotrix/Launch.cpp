@@ -41,9 +41,7 @@ void StartEditor(QWidget* parent, const QStringList& arguments) {
 }
 
 QString HandOverPath() {
-    if (FolderWritable(ProgramFolder()))
-        return QDir(ProgramFolder()).absoluteFilePath(HandOverFile);
-    return QDir(UserTemporaryFolder()).filePath(QFileInfo(HandOverFile).fileName());
+    return HandOverFilePath(ProgramFolder());
 }
 
 void EditFlyInEditor(QWidget* parent, const CDrosophila& fly) {

@@ -13,14 +13,12 @@ class QWidget;
 
 // Relative to the program folder.
 inline constexpr char EditorProgram[] = "Karyopad/Karyopad";
-inline constexpr char HandOverFile[] = "Karyopad/temp.fly";
 
 // Starts the editor with these arguments without waiting for it. A failure is reported:
 // "Couldn't find file." when the editor is missing, "Unknown error." otherwise.
 void StartEditor(QWidget* parent, const QStringList& arguments = {});
 
-// The hand-over file's full path: HandOverFile in the program folder where it can be written,
-// otherwise a file of that name in the user's temporary folder.
+// The hand-over file's full path (HandOverFilePath of the program folder).
 QString HandOverPath();
 
 // Writes the fly to the hand-over file and starts the editor on it. When the file cannot be

@@ -37,6 +37,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QOpenGLWidget>
 #include <QPainter>
 #include <QPointer>
 #include <QSettings>
@@ -44,6 +45,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
+#include <utility>
 
 using pictures::Tool;
 
@@ -77,6 +79,12 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     QFont defaultFont = font();
     defaultFont.setPixelSize(11);
     setFont(defaultFont);
+
+    // The experiments' microscopes draw with OpenGL, which needs a native window that supports
+    // it. This hidden OpenGL widget makes the main window's so from the start: otherwise the
+    // first experiment replaces the shown window's native window, after which a window manager
+    // may no longer keep it maximised and tool windows lose their link to it.
+    (new QOpenGLWidget(this))->hide();
 
     MdiArea = new QMdiArea(this);
     MdiArea->setBackground(palette().dark());
@@ -692,15 +700,24 @@ void TMainForm::ArrangeMinimised() {
     }
 }
 
+void TMainForm::Start(const QString& document) {
+    documentAtStart = document;
+    showMaximized();
+}
+
 void TMainForm::paintEvent(QPaintEvent* event) {
     QMainWindow::paintEvent(event);
     if (painted)
         return;
     painted = true;
-    // Once the window is up: the welcome page on the very first run, else the tip of the day.
+    // Once the window is up, one box after the other: restoring after a crash, the experiment
+    // file the program was started with (or what is wrong with it), then the welcome page on
+    // the very first run, else the tip of the day.
     QTimer::singleShot(0, this, [this] {
         ReportUnreadableTeacherSettings(this);
         OfferRecovery();
+        if (!documentAtStart.isEmpty())
+            OpenExperiment(std::exchange(documentAtStart, QString()));
         if (settings().FirstRun)
             ShowWelcome->trigger();
         else if (settings().ShowTipsAtStartup)
@@ -724,4 +741,9 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         experiment->SetModified(false);
     SaveSettingsOrSay(this);
     event->accept();
+    // The program ends with this window, whatever tool windows are open. Waiting for the last
+    // window to close is not enough: a tool window whose native window has lost its link to this
+    // one (as when this window's native window is replaced) counts as a window of its own, and
+    // once it is hidden, nothing would end the program.
+    QCoreApplication::quit();
 }

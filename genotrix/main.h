@@ -84,6 +84,11 @@ public:
     // The report of the active experiment, or nothing without one.
     std::optional<ReportData> ActiveReport() const;
 
+    // Shows the window maximised. Once it is up, it opens the experiment file given (none:
+    // empty), after any experiments left by a crash were offered; the welcome window or the tip
+    // of the day follows only when all of that is answered, so that no two boxes are open at once.
+    void Start(const QString& document = {});
+
     void FileNew1Execute();
     // "Open experiment...": asks for an experiment file and opens it.
     void FileOpenExecute();
@@ -135,5 +140,6 @@ private:
     void ArrangeMinimised();
 
     bool painted = false;
+    QString documentAtStart;
     QList<QAction*> windowListActions;
 };

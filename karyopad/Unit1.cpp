@@ -8,10 +8,12 @@
 #include "phenotype/Resource.h"
 #include "ui/Dialogs.h"
 #include "ui/FlyFiles.h"
+#include "ui/Places.h"
 #include "ui/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
@@ -317,8 +319,13 @@ void TForm1::PanelInit() {
     CRsrcMgr::Instance().LoadAll(DataFolder("Models"), DataFolder("Skins"));
     PreviewFly();
     const QString flyPath = arguments_.value(1);
-    if (!flyPath.isEmpty())
-        LoadFly(flyPath);
+    if (flyPath.isEmpty())
+        return;
+    LoadFly(flyPath);
+    // The laboratory's hand-over file lies in a folder the user never looks into: the edited
+    // fly is saved among the user's flies instead.
+    if (QFileInfo(flyPath) == QFileInfo(HandOverFilePath(LabFolder())))
+        SaveDialogFileName = "Untitled.fly";
 }
 
 QString TForm1::LabFolder() const {

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QListView>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QUrl>
@@ -15,6 +16,32 @@ Dialogs realDialogs;
 Dialogs* current = &realDialogs;
 Dialogs::PasswordPrompt passwordPrompt = nullptr;
 QStringList extraPlaces;
+QStringList extraPlaceNames;
+
+// Qt's file dialog shows a side-bar folder under its own name, and puts that name back whenever
+// the folder's entry is refreshed: the extra places' names go in again each time.
+void NameExtraPlaces(QFileDialog& dialog) {
+    auto* sidebar = dialog.findChild<QListView*>("sidebar");
+    QAbstractItemModel* places = sidebar ? sidebar->model() : nullptr;
+    if (!places)
+        return;
+    // The side bar's model keeps each entry's address under this role.
+    constexpr int UrlRole = Qt::UserRole + 1;
+    const auto name = [places] {
+        for (int row = 0; row < places->rowCount(); ++row) {
+            const QModelIndex entry = places->index(row, 0);
+            const QString folder = QDir::cleanPath(entry.data(UrlRole).toUrl().toLocalFile());
+            for (qsizetype i = 0; i < extraPlaces.size(); ++i) {
+                const QString shown = extraPlaceNames.value(i);
+                if (!shown.isEmpty() && folder == QDir::cleanPath(extraPlaces[i]) &&
+                    entry.data(Qt::DisplayRole).toString() != shown)
+                    places->setData(entry, shown, Qt::DisplayRole);
+            }
+        }
+    };
+    name();
+    QObject::connect(places, &QAbstractItemModel::dataChanged, &dialog, name);
+}
 
 // A file dialog with the extra places in its side bar. Qt's own dialog, since the desktop's
 // native one ignores the side bar it is given.
@@ -37,6 +64,7 @@ QString AskFile(QWidget* parent, const QString& caption, const QString& start,
     for (const QString& folder : extraPlaces)
         places << QUrl::fromLocalFile(folder);
     dialog.setSidebarUrls(places);
+    NameExtraPlaces(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     return dialog.selectedFiles().value(0);
@@ -98,12 +126,17 @@ void Dialogs::SetPasswordPrompt(PasswordPrompt prompt) {
     passwordPrompt = prompt;
 }
 
-void Dialogs::SetExtraPlaces(const QStringList& folders) {
+void Dialogs::SetExtraPlaces(const QStringList& folders, const QStringList& names) {
     extraPlaces = folders;
+    extraPlaceNames = names;
 }
 
 const QStringList& Dialogs::ExtraPlaces() {
     return extraPlaces;
+}
+
+const QStringList& Dialogs::ExtraPlaceNames() {
+    return extraPlaceNames;
 }
 
 Dialogs& dialogs() {

@@ -44,9 +44,11 @@ public:
     static void SetPasswordPrompt(PasswordPrompt prompt);
 
     // Folders the file dialogs offer besides the usual places (the shipped sample flies), set
-    // by whoever asks for a file for the time of the question.
-    static void SetExtraPlaces(const QStringList& folders);
+    // by whoever asks for a file for the time of the question. `names` go with the folders in
+    // order, to be shown instead of a folder's own name; an empty or missing name shows that.
+    static void SetExtraPlaces(const QStringList& folders, const QStringList& names = {});
     static const QStringList& ExtraPlaces();
+    static const QStringList& ExtraPlaceNames();
 };
 
 // The dialogs in use; the real ones unless a test replaced them.

@@ -3,6 +3,7 @@
 #include "ui/Dialogs.h"
 #include "ui/Places.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace {
@@ -15,7 +16,8 @@ public:
         const QString samples = SampleFliesFolder(programFolder);
         const QString own = UserFliesFolder(programFolder);
         if (QDir(samples) != QDir(own))
-            Dialogs::SetExtraPlaces({own, samples});
+            Dialogs::SetExtraPlaces({own, samples}, {QString(), QCoreApplication::translate(
+                                                                    "FlyFiles", "Sample flies")});
     }
     ~SampleFliesPlace() { Dialogs::SetExtraPlaces({}); }
     SampleFliesPlace(const SampleFliesPlace&) = delete;
@@ -31,7 +33,11 @@ QString WithFlyExtension(const QString& path) {
 QString OpenFlyFile(QWidget* parent, const QString& caption, const QString& programFolder,
                     const QString& filter) {
     const SampleFliesPlace place(programFolder);
-    return dialogs().OpenFileName(parent, caption, UserFliesFolder(programFolder), filter);
+    // A user who has saved no fly yet starts among the sample flies.
+    const QString own = UserFliesFolder(programFolder);
+    const bool noFlies = QDir(own).entryList({"*.fly"}, QDir::Files).isEmpty();
+    return dialogs().OpenFileName(parent, caption, noFlies ? SampleFliesFolder(programFolder) : own,
+                                  filter);
 }
 
 QString SaveFlyFile(QWidget* parent, const QString& caption, const QString& programFolder,

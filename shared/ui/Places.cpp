@@ -47,6 +47,12 @@ QString UserTemporaryFolder() {
                        .filePath("Genotrix"));
 }
 
+QString HandOverFilePath(const QString& programFolder) {
+    if (FolderWritable(programFolder))
+        return QDir(programFolder).absoluteFilePath("Karyopad/temp.fly");
+    return QDir(UserTemporaryFolder()).filePath("temp.fly");
+}
+
 QString UserConfigFolder() {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
         .filePath("Genotrix");

@@ -22,5 +22,9 @@ QString UserFliesFolder(const QString& programFolder);
 // The per-user folder for files that only live until they are overwritten (the hand-over
 // file), created here when missing.
 QString UserTemporaryFolder();
+// The file through which the laboratory hands a fly to the editor ("Edit fly"):
+// "Karyopad/temp.fly" in the program folder where it can be written, otherwise "temp.fly" in
+// the user's temporary folder.
+QString HandOverFilePath(const QString& programFolder);
 // The per-user configuration folder of Genotrix (not created here).
 QString UserConfigFolder();

@@ -36,6 +36,8 @@ private slots:
     void tablesAndChartsMayNeedThePassword_data();
     void tablesAndChartsMayNeedThePassword();
     void generationInfoShowsItsValues();
+    void generationInfoTextsAreWholeInAnyFont_data();
+    void generationInfoTextsAreWholeInAnyFont();
     void theStatusWindowIsAThinProgressBar();
 };
 
@@ -295,13 +297,48 @@ void DialogsTest::tablesAndChartsMayNeedThePassword() {
 void DialogsTest::generationInfoShowsItsValues() {
     TGenInfoDlg dialog(nullptr, "P1", 2, "None", "None", 0.04f, 10.0f);
     QCOMPARE(dialog.windowTitle(), QString("Generation info"));
-    QCOMPARE(dialog.size(), QSize(313, 225));
+    QVERIFY(dialog.width() >= 313);
     QCOMPARE(dialog.GenName->text(), QString("P1"));
     QCOMPARE(dialog.OffspringCount->text(), QString("2"));
     QCOMPARE(dialog.Mother->text(), QString("None"));
     QCOMPARE(dialog.Father->text(), QString("None"));
     QCOMPARE(dialog.Resolution->text(), QString("0.04"));
     QCOMPARE(dialog.MinDistance->text(), QString("10"));
+}
+
+void DialogsTest::generationInfoTextsAreWholeInAnyFont_data() {
+    QTest::addColumn<QFont>("font");
+    QFont program;
+    program.setPixelSize(11);
+    QTest::newRow("the main window's 11 pixels") << program;
+    QTest::newRow("14 points") << QFont(QString(), 14);
+    QTest::newRow("20 points") << QFont(QString(), 20);
+}
+
+void DialogsTest::generationInfoTextsAreWholeInAnyFont() {
+    QFETCH(QFont, font);
+    QWidget owner;
+    owner.setFont(font);
+    TGenInfoDlg dialog(&owner, "Backcross to the white-eyed mother", 50000, "F1 (12)", "P1 (1)",
+                       0.04f, 10.0f);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QList<QLabel*> labels = dialog.findChildren<QLabel*>();
+    QCOMPARE(labels.size(), 12);
+    for (const QLabel* label : labels) {
+        const QRect shown(label->mapTo(&dialog, QPoint(0, 0)), label->size());
+        QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()),
+                 qPrintable(label->text()));
+        QVERIFY2(dialog.rect().contains(shown), qPrintable(label->text()));
+        for (const QLabel* other : labels)
+            if (other != label)
+                QVERIFY2(
+                    !shown.intersects(QRect(other->mapTo(&dialog, QPoint(0, 0)), other->size())),
+                    qPrintable(label->text() + " / " + other->text()));
+    }
+    const auto* ok = dialog.findChild<QPushButton*>();
+    QVERIFY(dialog.rect().contains(QRect(ok->mapTo(&dialog, QPoint(0, 0)), ok->size())));
+    QVERIFY(ok->width() >= ok->sizeHint().width());
 }
 
 void DialogsTest::theStatusWindowIsAThinProgressBar() {

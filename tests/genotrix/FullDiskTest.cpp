@@ -336,7 +336,7 @@ void FullDiskTest::aFailedFlyFileKeepsTheOldOne() {
     });
     if (handOver)
         SetProgramFolder(fs.Path("program"));
-    const QString fly = handOver ? fs.Path("program/" + QString(HandOverFile)) : fs.Path("a.fly");
+    const QString fly = handOver ? fs.Path("program/Karyopad/temp.fly") : fs.Path("a.fly");
     const QByteArray old = "the old fly\n";
     QVERIFY(WriteWholeFile(fly, old));
 

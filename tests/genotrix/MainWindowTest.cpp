@@ -8,6 +8,7 @@
 #include "fly/Error.h"
 #include "tools/StartupTips.h"
 
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -43,6 +44,7 @@ private slots:
     void everyCommandHasItsCaptionShortcutHintAndState();
     void theMenusListTheCommandsInOrder();
     void theToolBarHoldsTheCommandsInOrder();
+    void theHelpDescribesEveryMenuCommand();
     void aNewExperimentOpensItsWindowWithTheParentalGeneration();
     void cancellingANewExperimentChangesNothing();
     void theExperimentCommandsFollowTheOpenWindows();
@@ -171,6 +173,22 @@ void MainWindowTest::theMenusListTheCommandsInOrder() {
     QCOMPARE(lab.main.FileMenu->menuAction()->statusTip(), QString("File related commands"));
     QCOMPARE(lab.main.WindowMenu->menuAction()->statusTip(), QString("Window related commands"));
     QCOMPARE(lab.main.HelpMenu->menuAction()->statusTip(), QString("Help topics"));
+}
+
+void MainWindowTest::theHelpDescribesEveryMenuCommand() {
+    Lab lab;
+    QFile help(GENOTRIX_PROGRAM_DIR "/Docs/GenotrixHelp.html");
+    QVERIFY(help.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(help.readAll());
+    // The help's table of the menus has a row for each command, under its caption.
+    for (QAction* menu : lab.main.menuBar()->actions())
+        for (QAction* command : menu->menu()->actions()) {
+            if (command->isSeparator())
+                continue;
+            const QString caption = QString(command->text()).remove('&');
+            QVERIFY2(page.contains("<td>" + caption + "</td>"),
+                     qPrintable(menu->text() + " > " + caption));
+        }
 }
 
 void MainWindowTest::theToolBarHoldsTheCommandsInOrder() {

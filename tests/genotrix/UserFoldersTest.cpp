@@ -13,6 +13,8 @@
 #include "ui/Places.h"
 
 #include <QFile>
+#include <QFileDialog>
+#include <QListView>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -54,6 +56,7 @@ private slots:
     void settingsLiveInTheUsersFolderUnderTheAdministratorsLocks();
     void aWritableProgramFolderKeepsItsOwnSettingsFile();
     void fliesAreSavedAndOpenedInTheUsersFolderWithTheSamplesOffered();
+    void theSampleFliesAreNamedInTheSideBar();
     void editFlyHandsTheFlyOverThroughTheUsersTemporaryFolder();
 };
 
@@ -162,7 +165,8 @@ void UserFoldersTest::fliesAreSavedAndOpenedInTheUsersFolderWithTheSamplesOffere
     TExperimentForm* experiment = lab.Open();
     QVERIFY(experiment);
     QVERIFY(QFileInfo(flies).isDir()); // created when the open dialog asked
-    QCOMPARE(lab.sandbox.fake.openFolders, std::vector<QString>(2, flies));
+    // The user has no flies of their own yet: the dialogs start among the sample flies.
+    QCOMPARE(lab.sandbox.fake.openFolders, std::vector<QString>(2, samples));
 
     experiment->CurrentFly = experiment->NextMother();
     lab.sandbox.fake.saveFiles = {flies + "/keeper"};
@@ -175,9 +179,36 @@ void UserFoldersTest::fliesAreSavedAndOpenedInTheUsersFolderWithTheSamplesOffere
              std::vector<QStringList>(3, QStringList({flies, samples})));
     QVERIFY(Dialogs::ExtraPlaces().isEmpty());
 
-    // The saved fly is opened again as a parent.
+    // The saved fly is opened again as a parent, from the user's folder, where it now starts.
     QVERIFY(NewExperiment(lab.main, lab.sandbox, lab.male, flies + "/keeper.fly", "Again"));
     QVERIFY(lab.sandbox.fake.boxes.empty());
+    QCOMPARE(lab.sandbox.fake.openFolders, std::vector<QString>({samples, samples, flies, flies}));
+}
+
+void UserFoldersTest::theSampleFliesAreNamedInTheSideBar() {
+    ReadOnlyInstall install;
+    Sandbox sandbox;
+    SetDialogs(nullptr);
+    const QString samples = sandbox.Path("Flies");
+    QStringList shownPlaces;
+    QString startFolder;
+    QTimer::singleShot(0, [&] {
+        QTRY_VERIFY(qobject_cast<QFileDialog*>(QApplication::activeModalWidget()));
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        // Time for the dialog to read its folders, which refreshes the side bar's names.
+        QTest::qWait(500);
+        const QAbstractItemModel* places = dialog->findChild<QListView*>("sidebar")->model();
+        for (int row = 0; row < places->rowCount(); ++row)
+            shownPlaces << places->index(row, 0).data().toString();
+        startFolder = dialog->directory().absolutePath();
+        dialog->reject();
+    });
+    QVERIFY(OpenFlyFile(nullptr, "Select male fly", sandbox.dir.path(), "Saved flies (*.fly)")
+                .isEmpty());
+    QVERIFY2(shownPlaces.mid(shownPlaces.size() - 2) ==
+                 QStringList({"Genotrix Flies", "Sample flies"}),
+             qPrintable(shownPlaces.join(", ")));
+    QCOMPARE(startFolder, samples);
 }
 
 void UserFoldersTest::editFlyHandsTheFlyOverThroughTheUsersTemporaryFolder() {

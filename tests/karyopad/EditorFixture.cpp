@@ -18,13 +18,13 @@ QMessageBox::StandardButton ScriptedDialogs::Message(QWidget*, QMessageBox::Icon
 
 QString ScriptedDialogs::OpenFileName(QWidget*, const QString& caption, const QString& folder,
                                       const QString& filter) {
-    fileRequests.push_back({caption, folder, filter, ExtraPlaces()});
+    fileRequests.push_back({caption, folder, filter, ExtraPlaces(), ExtraPlaceNames()});
     return fileName;
 }
 
 QString ScriptedDialogs::SaveFileName(QWidget*, const QString& caption, const QString& folder,
                                       const QString& filter) {
-    fileRequests.push_back({caption, folder, filter, ExtraPlaces()});
+    fileRequests.push_back({caption, folder, filter, ExtraPlaces(), ExtraPlaceNames()});
     return fileName;
 }
 

@@ -23,6 +23,7 @@ public:
         QString start;
         QString filter;
         QStringList places; // the extra places of the side bar
+        QStringList placeNames; // and the names they are shown under
     };
 
     QMessageBox::StandardButton Message(QWidget* parent, QMessageBox::Icon icon,

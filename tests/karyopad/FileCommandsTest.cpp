@@ -72,20 +72,56 @@ private slots:
         qputenv("HOME", home.path().toUtf8());
         qunsetenv("XDG_DOCUMENTS_DIR");
         SetFolderWritableCheck([](const QString&) { return false; });
+        const QString own = home.filePath("Documents/Genotrix Flies");
         dialogs.fileName = folder->filePath("mine");
         form->Save1->trigger();
+        // While the user's own folder holds no fly, loading starts among the sample flies; once
+        // it holds one, there.
+        form->Load1->trigger();
+        dialogs.fileName = own + "/kept";
+        form->Save1->trigger();
+        dialogs.fileName = own + "/kept.fly";
         form->Load1->trigger();
         SetFolderWritableCheck({});
         qputenv("HOME", savedHome);
 
-        const QString own = home.filePath("Documents/Genotrix Flies");
-        QCOMPARE(dialogs.fileRequests.size(), 2u);
+        QCOMPARE(dialogs.fileRequests.size(), 4u);
         QCOMPARE(dialogs.fileRequests[0].start, own + "/Untitled.fly");
-        QCOMPARE(dialogs.fileRequests[1].start, own);
-        for (const auto& request : dialogs.fileRequests)
+        QCOMPARE(dialogs.fileRequests[1].start, FliesFolder());
+        QCOMPARE(dialogs.fileRequests[3].start, own);
+        for (const auto& request : dialogs.fileRequests) {
             QCOMPARE(request.places, QStringList({own, FliesFolder()}));
+            QCOMPARE(request.placeNames, QStringList({QString(), "Sample flies"}));
+        }
         QVERIFY(QFile::exists(folder->filePath("mine.fly")));
+        QVERIFY(QFile::exists(own + "/kept.fly"));
         QVERIFY(Dialogs::ExtraPlaces().isEmpty());
+    }
+
+    void aHandedOverFlyIsSavedAmongTheUsersFlies() {
+        // "Edit fly" of an installed laboratory: the fly comes in the user's temporary folder.
+        QTemporaryDir home;
+        const QByteArray savedHome = qgetenv("HOME");
+        qputenv("HOME", home.path().toUtf8());
+        for (const char* name : {"XDG_DOCUMENTS_DIR", "XDG_CACHE_HOME"})
+            qunsetenv(name);
+        SetFolderWritableCheck([](const QString&) { return false; });
+        const QString handOver = HandOverFilePath(QDir::cleanPath(ProgramFolder() + "/.."));
+        QCOMPARE(handOver, home.filePath(".cache/Genotrix/temp.fly"));
+        WriteFile(handOver, WhiteVestigialMaleFile);
+        form = OpenEditor(dialogs, {"Karyopad", handOver});
+        QVERIFY(form->MaleBtn->isChecked());
+        QCOMPARE(form->StatusFileName->text(), handOver);
+        dialogs.fileName = home.filePath("Documents/Genotrix Flies/white");
+        form->Save1->trigger();
+        SetFolderWritableCheck({});
+        qputenv("HOME", savedHome);
+
+        QCOMPARE(dialogs.fileRequests.size(), 1u);
+        QCOMPARE(dialogs.fileRequests[0].start,
+                 home.filePath("Documents/Genotrix Flies/Untitled.fly"));
+        QVERIFY(QFile::exists(home.filePath("Documents/Genotrix Flies/white.fly")));
+        QCOMPARE(form->SaveDialogFileName, dialogs.fileName + ".fly");
     }
 
     void cancelledLoadChangesNothing() {
