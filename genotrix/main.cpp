@@ -74,9 +74,6 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     Randomize();
     setWindowTitle("Genotrix");
     setWindowIcon(pictures::ProgramIcon());
-    QFont defaultFont = font();
-    defaultFont.setPixelSize(11);
-    setFont(defaultFont);
 
     MdiArea = new QMdiArea(this);
     MdiArea->setBackground(palette().dark());
