@@ -119,6 +119,8 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     OKButton->setMinimumSize(QSize(75, 25).expandedTo(OKButton->sizeHint()));
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    // The box opens on "OK", so that Enter closes it rather than opening the link.
+    OKButton->setFocus();
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(8);

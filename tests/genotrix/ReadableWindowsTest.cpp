@@ -108,12 +108,13 @@ private slots:
         }
     }
 
-    void theAboutLinkTakesFocusAndHasAName() {
+    void theAboutBoxOpensOnOkAndTabReachesTheLink() {
         Sandbox sandbox;
         TAboutBox box(nullptr);
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
-        box.URL->setFocus(Qt::TabFocusReason);
+        QCOMPARE(box.focusWidget(), box.OKButton);
+        QTest::keyClick(&box, Qt::Key_Tab);
         QCOMPARE(box.focusWidget(), box.URL);
         QCOMPARE(AccessibleName(box.URL), QString("Genotrix website"));
     }
