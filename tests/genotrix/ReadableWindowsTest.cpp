@@ -67,8 +67,10 @@ private slots:
         SaveShot(shown.get(), QTest::currentDataTag());
         if (auto* settingsForm = qobject_cast<TSettingsForm*>(shown.get())) {
             // The teacher's page, as it shows once the password was given.
-            settingsForm->TeacherControls->show();
+            sandbox.fake.passwords = {"846"};
             settingsForm->PageControl1->setCurrentWidget(settingsForm->TeacherPage);
+            QCOMPARE(settingsForm->PageControl1->currentWidget(), settingsForm->TeacherPage);
+            QVERIFY(settingsForm->TeacherControls->isVisible());
             faults += AllFaults(shown.get());
             SaveShot(shown.get(), QTest::currentDataTag() + QStringLiteral(" teacher"));
         }
