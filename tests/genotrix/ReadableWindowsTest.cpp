@@ -47,6 +47,30 @@ class ReadableWindowsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void contrastIsMeasuredAsTheGuidelinesDo() {
+        QCOMPARE(qRound(ContrastRatio(Qt::black, Qt::white) * 100), 2100);
+        QCOMPARE(qRound(ContrastRatio(QColor(0x77, 0x77, 0x77), Qt::white) * 100), 448);
+        QCOMPARE(ContrastRatio(Qt::red, Qt::red), 1.0);
+    }
+
+    void accentsAreMadeReadableAndKeepTheirHue_data() {
+        QTest::addColumn<QColor>("accent");
+        QTest::addColumn<QColor>("background");
+        QTest::newRow("red on light grey") << QColor(Qt::red) << QColor(239, 239, 239);
+        QTest::newRow("red on dark grey") << QColor(Qt::red) << QColor(53, 53, 53);
+        QTest::newRow("blue on dark grey") << QColor(Qt::blue) << QColor(53, 53, 53);
+        QTest::newRow("blue on white, readable as it is") << QColor(Qt::blue) << QColor(Qt::white);
+    }
+    void accentsAreMadeReadableAndKeepTheirHue() {
+        QFETCH(QColor, accent);
+        QFETCH(QColor, background);
+        const QColor readable = ReadableOn(accent, background);
+        QVERIFY(ContrastRatio(readable, background) >= ReadableTextContrast);
+        if (ContrastRatio(accent, background) >= ReadableTextContrast)
+            QCOMPARE(readable, accent);
+        QCOMPARE(readable.hue(), accent.hue());
+    }
+
     void windowsAreReadableAndFit_data() {
         QTest::addColumn<int>("window");
         QTest::addColumn<int>("desktop");
