@@ -62,8 +62,9 @@ TTipForm::TTipForm(bool showTipsAtStartup, QWidget* parent, const QString& progr
 
     Label1 = new QLabel(QStringLiteral("Did you know..."), this);
     QFont titleFont = Label1->font();
-    // Twice the text's height, as the designed 24 pixels are to 11-pixel text.
-    titleFont.setPixelSize(std::max(24, QFontInfo(font()).pixelSize() * 24 / 11));
+    // The designed 24 pixels at the desktop's default 12-pixel text, larger in proportion with a
+    // larger font.
+    titleFont.setPixelSize(std::max(24, QFontInfo(font()).pixelSize() * 24 / 12));
     titleFont.setBold(true);
     Label1->setFont(titleFont);
     QPalette titlePalette = Label1->palette();

@@ -28,8 +28,9 @@ TWelcomeForm::TWelcomeForm(QWidget* parent) : QDialog(parent) {
 
     Label1 = new QLabel(QStringLiteral("Welcome to Genotrix!"), this);
     QFont titleFont = Label1->font();
-    // Three times the text's height, as the designed 32 pixels are to 11-pixel text.
-    titleFont.setPixelSize(std::max(32, QFontInfo(font()).pixelSize() * 32 / 11));
+    // The designed 32 pixels at the desktop's default 12-pixel text, larger in proportion with a
+    // larger font.
+    titleFont.setPixelSize(std::max(32, QFontInfo(font()).pixelSize() * 32 / 12));
     titleFont.setBold(true);
     Label1->setFont(titleFont);
 
