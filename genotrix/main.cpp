@@ -76,9 +76,6 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     Randomize();
     setWindowTitle("Genotrix");
     setWindowIcon(pictures::ProgramIcon());
-    QFont defaultFont = font();
-    defaultFont.setPixelSize(11);
-    setFont(defaultFont);
 
     // The experiments' microscopes draw with OpenGL, which needs a native window that supports
     // it. This hidden OpenGL widget makes the main window's so from the start: otherwise the

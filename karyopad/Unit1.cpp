@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
@@ -23,6 +24,7 @@
 #include <QStatusBar>
 #include <QWindow>
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -33,6 +35,10 @@ const QRect PanelNormal(8, 40, 233, 233);
 constexpr int ZoomBarNormalTop = 328;
 // The colour dialog's first colour.
 const QColor SkyBlue(166, 202, 240);
+// The picture is drawn in fixed colours on white, whatever the desktop's palette, so the texts
+// on it are too: black, and a red dark enough to read on the pale bars under the pointer.
+const QColor TextOnPicture(Qt::black);
+const QColor HoverOnPicture(192, 0, 0);
 
 // Visits every allele place that has a label, in label order: pair by pair, slot by slot,
 // homolog 0 before homolog 1.
@@ -77,14 +83,20 @@ TForm1::TForm1(const QString& programFolder, const QStringList& arguments, QWidg
     Image1->setMouseTracking(true);
     Image1->installEventFilter(this);
 
-    MaleBtn = new QRadioButton("Male", client);
-    MaleBtn->setGeometry(56, 360, 57, 17);
-    FemaleBtn = new QRadioButton("Female", client);
-    FemaleBtn->setGeometry(56, 376, 57, 17);
+    MaleBtn = new QRadioButton("&Male", client);
+    FemaleBtn = new QRadioButton("&Female", client);
+    // 57 x 17 pixels, one under the other, or larger where the style needs more for the text.
+    const QSize buttonSize = QSize(57, 17).expandedTo(FemaleBtn->sizeHint());
+    MaleBtn->setGeometry(QRect(QPoint(56, 360), buttonSize));
+    FemaleBtn->setGeometry(
+        QRect(QPoint(56, std::max(376, MaleBtn->geometry().bottom() + 1)), buttonSize));
     FemaleBtn->setChecked(true);
     for (QRadioButton* button : {MaleBtn, FemaleBtn}) {
+        // On the picture's white, whatever the desktop's palette.
         QPalette palette = button->palette();
         palette.setColor(QPalette::Window, Qt::white);
+        palette.setColor(QPalette::Button, Qt::white);
+        palette.setColor(QPalette::WindowText, TextOnPicture);
         button->setPalette(palette);
         button->setAutoFillBackground(true);
         connect(button, &QRadioButton::toggled, this, [this](bool checked) {
@@ -99,7 +111,7 @@ TForm1::TForm1(const QString& programFolder, const QStringList& arguments, QWidg
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel1->setAutoFillBackground(true);
     // The label lies under the preview, which covers it in full screen.
-    Label1 = new QLabel("Zoom:", Panel1);
+    Label1 = new QLabel("&Zoom:", Panel1);
     Label1->move(24, 312);
     Panel = new MicroscopeView(MicroscopeView::Config::Editor(), Panel1);
     // Once, after the context is set up: PanelInit may show message boxes.
@@ -111,6 +123,9 @@ TForm1::TForm1(const QString& programFolder, const QStringList& arguments, QWidg
     ZoomBar->setTickInterval(1);
     ZoomBar->setTickPosition(QSlider::TicksBelow);
     ZoomBar->setGeometry(16, ZoomBarNormalTop, 225, ZoomBar->sizeHint().height());
+    ZoomBar->setAccessibleName(tr("Zoom"));
+    Label1->setBuddy(ZoomBar);
+    Panel->setAccessibleName(tr("Preview of the fly"));
     connect(ZoomBar, &QSlider::valueChanged, this,
             [this](int position) { Panel->ZoomBarChange(position, ZoomBar->maximum()); });
 
@@ -142,29 +157,32 @@ void TForm1::CreateMenus() {
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    QMenu* file = menuBar()->addMenu("File");
-    New1 = add(file, "New", QKeySequence("Ctrl+N"), &TForm1::Newmakewildtype1Click);
-    Load1 = add(file, "Load...", QKeySequence("Ctrl+O"), &TForm1::Load1Click);
-    Save1 = add(file, "Save...", QKeySequence("Ctrl+S"), &TForm1::Save1Click);
+    QMenu* file = menuBar()->addMenu("&File");
+    New1 = add(file, "&New", QKeySequence("Ctrl+N"), &TForm1::Newmakewildtype1Click);
+    Load1 = add(file, "&Load...", QKeySequence("Ctrl+O"), &TForm1::Load1Click);
+    Save1 = add(file, "&Save...", QKeySequence("Ctrl+S"), &TForm1::Save1Click);
     file->addSeparator();
-    Exit1 = add(file, "Exit", QKeySequence("Ctrl+Q"), &TForm1::Exit1Click);
+    Exit1 = add(file, "E&xit", QKeySequence("Ctrl+Q"), &TForm1::Exit1Click);
 
-    QMenu* model = menuBar()->addMenu("3D model");
-    Preview = add(model, "Show model", {}, &TForm1::PreviewClick);
+    QMenu* model = menuBar()->addMenu("&3D model");
+    Preview = add(model, "Show &model", {}, &TForm1::PreviewClick);
     Preview->setCheckable(true);
     Preview->setChecked(true);
-    Backgroundcolor1 = add(model, "Background color...", {}, &TForm1::Backgroundcolor1Click);
+    Backgroundcolor1 = add(model, "&Background color...", {}, &TForm1::Backgroundcolor1Click);
     Togglefullscreen1 =
-        add(model, "Toggle fullscreen", QKeySequence("Ctrl+F"), &TForm1::Togglefullscreen1Click);
+        add(model, "Toggle &fullscreen", QKeySequence("Ctrl+F"), &TForm1::Togglefullscreen1Click);
 
-    About1 = menuBar()->addAction("About");
+    About1 = menuBar()->addAction("&About");
     connect(About1, &QAction::triggered, this, &TForm1::About1Click);
 }
 
 void TForm1::CreateAlleleLabels() {
     ForEachAllele([&](const AllelePlace& place) {
         auto* label = new TAlleleLabel(document_, place, centralWidget());
-        label->move(Karyotype::LabelPosition(place.pair, place.homolog, place.slot));
+        // Created in label order, which is also the order Tab takes through them.
+        label->move(Karyotype::LabelPosition(place.pair, place.homolog, place.slot) -
+                    QPoint(TAlleleLabel::FrameRoom, TAlleleLabel::FrameRoom));
+        SetTextColour(label, TextOnPicture);
         label->setMouseTracking(true);
         label->installEventFilter(this);
         AlleleLabels.push_back(label);
@@ -200,12 +218,12 @@ void TForm1::MBtn1Click(TAlleleLabel* label) {
 }
 
 void TForm1::CheckBox1MouseMove(QLabel* label) {
-    SetTextColour(label, Qt::red);
+    SetTextColour(label, HoverOnPicture);
 }
 
 void TForm1::Image1MouseMove() {
     for (QLabel* label : AlleleLabels)
-        SetTextColour(label, Qt::black);
+        SetTextColour(label, TextOnPicture);
 }
 
 // Run when either button becomes checked, by the user or by ShowSex.
@@ -336,6 +354,27 @@ QString TForm1::DataFolder(const QString& name) const {
     return QDir::cleanPath(programFolder_ + "/../Data/" + name);
 }
 
+// The label the arrow key leads to from `from`: the nearest in the key's direction, a label in
+// the same row or column before one beside it; null at the edge.
+TAlleleLabel* TForm1::NeighbourLabel(const TAlleleLabel* from, int key) const {
+    const QPoint origin = from->pos();
+    TAlleleLabel* nearest = nullptr;
+    int nearestDistance = 0;
+    for (TAlleleLabel* label : AlleleLabels) {
+        const QPoint offset = label->pos() - origin;
+        const bool horizontal = key == Qt::Key_Left || key == Qt::Key_Right;
+        const int along = horizontal ? offset.x() : offset.y();
+        const int across = std::abs(horizontal ? offset.y() : offset.x());
+        const bool ahead = key == Qt::Key_Left || key == Qt::Key_Up ? along < 0 : along > 0;
+        const int distance = std::abs(along) + 4 * across;
+        if (ahead && (!nearest || distance < nearestDistance)) {
+            nearest = label;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
+}
+
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     const auto label = std::find(AlleleLabels.begin(), AlleleLabels.end(), watched);
     const bool onLabel = label != AlleleLabels.end();
@@ -352,6 +391,28 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         if (onLabel && mouse->button() == Qt::LeftButton &&
             (*label)->rect().contains(mouse->position().toPoint()))
             MBtn1Click(*label);
+        break;
+    }
+    case QEvent::KeyPress: {
+        if (!onLabel)
+            break;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        switch (key) {
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            MBtn1Click(*label);
+            return true;
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            if (TAlleleLabel* next = NeighbourLabel(*label, key))
+                next->setFocus(Qt::OtherFocusReason);
+            return true;
+        default:
+            break;
+        }
         break;
     }
     case QEvent::Resize:

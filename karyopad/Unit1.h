@@ -88,6 +88,7 @@ private:
     void CreateMenus();
     void CreateAlleleLabels();
     void AllowMaximising(bool allowed);
+    TAlleleLabel* NeighbourLabel(const TAlleleLabel* from, int key) const;
     void ArrangeNormal();
     void ArrangeFullScreen();
     // The folder above the program's folder, which holds Genotrix, Data and the sample Flies.

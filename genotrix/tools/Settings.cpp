@@ -4,6 +4,7 @@
 #include "fly/CrossOverSettings.h"
 #include "fly/Drosophila.h"
 #include "password/MachineConfig.h"
+#include "ui/Contrast.h"
 #include "ui/Dialogs.h"
 #include "ui/Places.h"
 #include "ui/WholeFile.h"
@@ -112,9 +113,21 @@ QColor ResolveColor(std::int32_t colorRef) {
     return QColor(bits & 0xFFu, (bits >> 8) & 0xFFu, (bits >> 16) & 0xFFu);
 }
 
+QColor MicroscopeBackground(std::int32_t colorRef) {
+    const QColor resolved = ResolveColor(colorRef);
+    const bool desktopColour = static_cast<std::uint32_t>(colorRef) & 0x80000000u;
+    // A black fly vanishes on a dark desktop's colour and a white one on a light desktop's;
+    // a colour the user chose is theirs to keep.
+    constexpr double Visible = 2.5;
+    if (desktopColour && (ContrastRatio(resolved, Qt::black) < Visible ||
+                          ContrastRatio(resolved, Qt::white) < Visible))
+        return NeutralMicroscopeGrey;
+    return resolved;
+}
+
 void TSettings::SetMicroscopeColor(std::int32_t colorRef) {
     MicroscopeColor = colorRef;
-    const QColor rgb = ResolveColor(colorRef);
+    const QColor rgb = MicroscopeBackground(colorRef);
     MicroscopeRGB = {rgb.red() / 255.0f, rgb.green() / 255.0f, rgb.blue() / 255.0f};
 }
 

@@ -24,6 +24,14 @@ inline constexpr std::int32_t MenuBarSystemColor = -2147483618; // 0x8000001E
 // The RGB value a colour reference stands for, system colours resolved through the palette.
 QColor ResolveColor(std::int32_t colorRef);
 
+// The grey the microscope shows where the desktop's colour would hide a black or a white fly:
+// both stand out on it by more than 3:1.
+inline const QColor NeutralMicroscopeGrey(128, 128, 128);
+
+// The microscope's background for a colour reference: the colour itself, except that a
+// desktop colour too close to black or to white gives way to NeutralMicroscopeGrey.
+QColor MicroscopeBackground(std::int32_t colorRef);
+
 class TSettings {
 public:
     // The stored fields, in the order of the settings file. The crossing-over parameters are
@@ -40,7 +48,7 @@ public:
     bool ProtectTable = false;
     bool ProtectChart = false;
 
-    // MicroscopeColor as red, green and blue from 0 to 1.
+    // MicroscopeBackground(MicroscopeColor) as red, green and blue from 0 to 1.
     std::array<float, 3> MicroscopeRGB{};
     // Nothing when the machine's store is there but cannot be read: then no entry is the
     // password, and every teacher switch is on.

@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -171,12 +172,9 @@ TSettingsForm::TSettingsForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Settings");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    // The program's 11-pixel font, as in the main window.
-    QFont dialogFont = font();
-    dialogFont.setPixelSize(11);
-    setFont(dialogFont);
 
     PageControl1 = new QTabWidget;
+    PageControl1->setAccessibleName("Settings pages");
 
     // "General".
     GeneralPage = new QWidget;
@@ -185,8 +183,13 @@ TSettingsForm::TSettingsForm(QWidget* parent) : QDialog(parent) {
     auto* microscope = new QGroupBox("Microscope");
     auto* microscopeLayout = new QVBoxLayout(microscope);
     auto* colourRow = new QHBoxLayout;
-    colourRow->addWidget(new QLabel("Background color:"));
+    auto* colourLabel = new QLabel("&Background color:");
+    colourRow->addWidget(colourLabel);
     Shape1 = new QFrame;
+    colourLabel->setBuddy(Shape1);
+    // Reached with Tab and opened with Space or Enter; a thicker frame shows the focus.
+    Shape1->setFocusPolicy(Qt::StrongFocus);
+    Shape1->setAccessibleName("Background color of the microscope");
     Shape1->setFixedSize(17, 17);
     Shape1->setFrameStyle(QFrame::Box | QFrame::Plain);
     Shape1->setAutoFillBackground(true);
@@ -196,28 +199,28 @@ TSettingsForm::TSettingsForm(QWidget* parent) : QDialog(parent) {
     colourRow->addWidget(Shape1);
     colourRow->addStretch();
     microscopeLayout->addLayout(colourRow);
-    CheckBox1 = AddCheckBox(microscopeLayout, "Enable dragging of flies from microscope",
+    CheckBox1 = AddCheckBox(microscopeLayout, "Enable &dragging of flies from microscope",
                             "Set this to be able to drag flies from the microscope");
     general->addWidget(microscope);
 
     auto* generations = new QGroupBox("Generations");
     auto* generationsLayout = new QVBoxLayout(generations);
     CheckBox2 =
-        AddCheckBox(generationsLayout, "Separate males from females in charts and tables",
+        AddCheckBox(generationsLayout, "&Separate males from females in charts and tables",
                     "Check to create separate entries for males and females in charts and tables");
-    CheckBox12 = AddCheckBox(generationsLayout, "3D charts", QString());
+    CheckBox12 = AddCheckBox(generationsLayout, "3D &charts", QString());
     general->addWidget(generations);
 
     auto* misc = new QGroupBox("Misc");
     auto* miscLayout = new QVBoxLayout(misc);
-    CheckBox4 = AddCheckBox(miscLayout, "Show tips on startup",
+    CheckBox4 = AddCheckBox(miscLayout, "Show &tips on startup",
                             "Check to display tip of the day on startup");
     general->addWidget(misc);
 
     auto* advanced = new QGroupBox("Advanced");
     auto* advancedLayout = new QVBoxLayout(advanced);
-    ResEdit = AddNumberEdit(advanced, advancedLayout, "Resolution for crossing-over:");
-    MinDistEdit = AddNumberEdit(advanced, advancedLayout, "Minimum distance for crossing-over:");
+    ResEdit = AddNumberEdit(advanced, advancedLayout, "Resol&ution for crossing-over:");
+    MinDistEdit = AddNumberEdit(advanced, advancedLayout, "Mi&nimum distance for crossing-over:");
     CrossOverFixedLabel =
         new QLabel(tr("The administrator of this computer has set these values."), advanced);
     CrossOverFixedLabel->setWordWrap(true);
@@ -235,9 +238,9 @@ TSettingsForm::TSettingsForm(QWidget* parent) : QDialog(parent) {
 
     auto* password = new QGroupBox("Teacher password");
     auto* passwordLayout = new QVBoxLayout(password);
-    CheckBox5 = AddCheckBox(passwordLayout, "Enable teacher password",
+    CheckBox5 = AddCheckBox(passwordLayout, "&Enable teacher password",
                             "Check to enable password protection");
-    Button3 = new QPushButton("Set/change teacher password");
+    Button3 = new QPushButton("Set/change teacher &password");
     Button3->setToolTip("Click to set or change the teacher password");
     passwordLayout->addWidget(Button3, 0, Qt::AlignLeft);
     teacher->addWidget(password);
@@ -246,13 +249,13 @@ TSettingsForm::TSettingsForm(QWidget* parent) : QDialog(parent) {
     auto* protectionLayout = new QVBoxLayout(protection);
     Label2 = new QLabel("Require password for the following actions:");
     protectionLayout->addWidget(Label2);
-    CheckBox6 = AddCheckBox(protectionLayout, "Chromosome editor",
+    CheckBox6 = AddCheckBox(protectionLayout, "Chromosome e&ditor",
                             "Demand password to open the chromosome editor");
-    CheckBox7 = AddCheckBox(protectionLayout, "Chromosome chart and Map three genes",
+    CheckBox7 = AddCheckBox(protectionLayout, "Chromosome chart and &Map three genes",
                             "Demand password to view the chromosome chart and to map three genes");
-    CheckBox10 = AddCheckBox(protectionLayout, "Represent generation as table",
+    CheckBox10 = AddCheckBox(protectionLayout, "Represent generation as &table",
                              "Demand password to create tables");
-    CheckBox11 = AddCheckBox(protectionLayout, "Represent generation as chart",
+    CheckBox11 = AddCheckBox(protectionLayout, "Represent generation as c&hart",
                              "Demand password to create charts");
     teacher->addWidget(protection);
     teacher->addStretch();
@@ -262,8 +265,8 @@ TSettingsForm::TSettingsForm(QWidget* parent) : QDialog(parent) {
     TeacherControls->setSizePolicy(keepRoom);
     TeacherControls->hide();
 
-    PageControl1->addTab(GeneralPage, "General");
-    PageControl1->addTab(TeacherPage, "Teacher settings");
+    PageControl1->addTab(GeneralPage, "&General");
+    PageControl1->addTab(TeacherPage, "Teache&r settings");
     connect(PageControl1, &QTabWidget::currentChanged, this, &TSettingsForm::PageControl1Changing);
 
     Button1 = new QPushButton("OK");
@@ -272,7 +275,7 @@ TSettingsForm::TSettingsForm(QWidget* parent) : QDialog(parent) {
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QPushButton* button : {Button1, Button2}) {
-        button->setMinimumSize(75, 25);
+        button->setMinimumSize(QSize(75, 25).expandedTo(button->sizeHint()));
         buttons->addWidget(button);
     }
     buttons->addStretch();
@@ -334,9 +337,26 @@ void TSettingsForm::SetSwatchColor(std::int32_t colorRef) {
 }
 
 bool TSettingsForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Shape1 && event->type() == QEvent::MouseButtonPress) {
+    if (watched != Shape1)
+        return QDialog::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
         Shape1MouseDown();
         return true;
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Shape1MouseDown();
+            return true;
+        }
+        break;
+    }
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        Shape1->setLineWidth(Shape1->hasFocus() ? 3 : 1);
+        break;
+    default:
+        break;
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -1,6 +1,7 @@
 #include "tools/StartupTips.h"
 
 #include "genetics/Random.h"
+#include "ui/Contrast.h"
 #include "ui/Dialogs.h"
 
 #include <QCheckBox>
@@ -13,15 +14,20 @@
 #include <QPushButton>
 #include <QRadialGradient>
 #include <QTextStream>
+#include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 const QString NextTipLine = QStringLiteral("[NEXTTIP]");
 
-QPushButton* HintedButton(const QString& caption, const QString& hint, QWidget* parent, int left,
-                          int top) {
+// The designed size at the default font; a larger font makes the window larger.
+constexpr QSize DesignedSize(489, 265);
+
+QPushButton* HintedButton(const QString& caption, const QString& hint, QWidget* parent) {
     auto* button = new QPushButton(caption, parent);
     button->setToolTip(hint);
-    button->setGeometry(left, top, 107, 25);
+    button->setAccessibleDescription(hint);
+    button->setMinimumSize(QSize(107, 25).expandedTo(button->sizeHint()));
     return button;
 }
 } // namespace
@@ -53,40 +59,63 @@ TTipForm::TTipForm(bool showTipsAtStartup, QWidget* parent, const QString& progr
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(489, 265);
 
     Label1 = new QLabel(QStringLiteral("Did you know..."), this);
     QFont titleFont = Label1->font();
-    titleFont.setPixelSize(24);
+    // The designed 24 pixels at the desktop's default 12-pixel text, larger in proportion with a
+    // larger font.
+    titleFont.setPixelSize(std::max(24, QFontInfo(font()).pixelSize() * 24 / 12));
     titleFont.setBold(true);
     Label1->setFont(titleFont);
     QPalette titlePalette = Label1->palette();
-    titlePalette.setColor(QPalette::WindowText, Qt::red);
+    titlePalette.setColor(QPalette::WindowText,
+                          ReadableOn(Qt::red, titlePalette.color(QPalette::Window)));
     Label1->setPalette(titlePalette);
-    Label1->move(24, 16);
-    Label1->adjustSize();
 
     TipMemo = new QPlainTextEdit(this);
     TipMemo->setReadOnly(true);
-    TipMemo->setGeometry(24, 48, 297, 185);
+    TipMemo->setMinimumSize(297, 185);
+    TipMemo->setAccessibleName(QStringLiteral("Tip"));
+    // Read-only, the memo would keep Tab for itself; it passes it on like any other control.
+    TipMemo->setTabChangesFocus(true);
 
     Image1 = new QLabel(this);
     Image1->setPixmap(DrawLightBulb());
-    Image1->setGeometry(360, 80, 107, 133);
+    Image1->setFixedSize(107, 133);
     Image1->setToolTip(QStringLiteral("Ceci n'est pas une ampoule"));
+    Image1->setAccessibleName(QStringLiteral("Light bulb"));
 
-    ShowTips = new QCheckBox(QStringLiteral("Show tips at startup"), this);
+    ShowTips = new QCheckBox(QStringLiteral("&Show tips at startup"), this);
     ShowTips->setToolTip(
         QStringLiteral("Uncheck this box to stop this dialog from appearing at startup"));
-    ShowTips->move(24, 240);
-    ShowTips->adjustSize();
+    ShowTips->setAccessibleDescription(ShowTips->toolTip());
 
-    Button1 = HintedButton(QStringLiteral("<< Previous"), QStringLiteral("Show previous tip"), this,
-                           360, 16);
-    Button2 =
-        HintedButton(QStringLiteral("Next >>"), QStringLiteral("Show next tip"), this, 360, 48);
-    Button3 =
-        HintedButton(QStringLiteral("Close"), QStringLiteral("Close this dialog"), this, 360, 224);
+    Button1 =
+        HintedButton(QStringLiteral("<< &Previous"), QStringLiteral("Show previous tip"), this);
+    Button2 = HintedButton(QStringLiteral("&Next >>"), QStringLiteral("Show next tip"), this);
+    Button3 = HintedButton(QStringLiteral("Close"), QStringLiteral("Close this dialog"), this);
+
+    auto* text = new QVBoxLayout;
+    text->addWidget(Label1);
+    text->addWidget(TipMemo, 1);
+    text->addWidget(ShowTips);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+    buttons->addStretch();
+    buttons->addWidget(Image1, 0, Qt::AlignHCenter);
+    buttons->addStretch();
+    buttons->addWidget(Button3);
+    auto* window = new QHBoxLayout(this);
+    window->setContentsMargins(24, 10, 22, 7);
+    window->addLayout(text, 1);
+    // The buttons' column keeps its designed distance from the memo.
+    window->addSpacing(33);
+    window->addLayout(buttons);
+    // The memo's own size hint is larger than designed; the layout's minimum keeps every text.
+    const QSize needed = window->totalMinimumSize();
+    setFixedSize(std::max(DesignedSize.width(), needed.width()),
+                 std::max(DesignedSize.height(), needed.height()));
     connect(Button1, &QPushButton::clicked, this, &TTipForm::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TTipForm::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TTipForm::Button3Click);

@@ -1,9 +1,13 @@
 #include "tools/about.h"
 
+#include "ui/Contrast.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
 #include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -12,6 +16,8 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QUrl>
+#include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 const char* const GenotrixWebsite = GENOTRIX_WEBSITE;
@@ -70,53 +76,87 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral(" About Genotrix"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(618, 247);
 
     auto* panel = new QFrame(this);
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    panel->setGeometry(8, 8, 602, 193);
 
     ProgramIcon = new QLabel(panel);
     ProgramIcon->setPixmap(DrawBanner());
-    ProgramIcon->setGeometry(20, 8, 565, 81);
+    ProgramIcon->setFixedSize(565, 81);
+    ProgramIcon->setAccessibleName(QStringLiteral("Genotrix"));
 
     auto* fly = new QLabel(panel);
     fly->setPixmap(DrawFly());
-    fly->setGeometry(420, 96, 80, 88);
+    fly->setFixedSize(80, 88);
+    fly->setAccessibleName(QStringLiteral("A fruit fly"));
     auto* chromosomes = new QLabel(panel);
     chromosomes->setPixmap(DrawChromosomePair());
-    chromosomes->setGeometry(510, 96, 72, 88);
+    chromosomes->setFixedSize(72, 88);
+    chromosomes->setAccessibleName(QStringLiteral("A chromosome pair"));
 
     Version = new QLabel(QStringLiteral("Version 1.0"), panel);
-    Version->move(16, 104);
     Comments =
         new QLabel(QStringLiteral("A virtual fruit fly genetics laboratory for teaching."), panel);
-    Comments->move(16, 128);
 
     URL = new QLabel(QString::fromUtf8(GenotrixWebsite), panel);
     QFont linkFont = URL->font();
     linkFont.setUnderline(true);
     URL->setFont(linkFont);
     QPalette blue = URL->palette();
-    blue.setColor(QPalette::WindowText, Qt::blue);
+    blue.setColor(QPalette::WindowText, ReadableOn(Qt::blue, blue.color(QPalette::Window)));
     URL->setPalette(blue);
     URL->setCursor(Qt::PointingHandCursor);
     URL->setToolTip(QStringLiteral("Genotrix website"));
-    URL->move(16, 152);
+    URL->setAccessibleName(QStringLiteral("Genotrix website"));
+    URL->setAccessibleDescription(QStringLiteral("Space or Enter opens %1").arg(URL->text()));
+    // The link is reached with Tab like a button and opened with Space or Enter.
+    URL->setFocusPolicy(Qt::StrongFocus);
+    URL->setStyleSheet(QStringLiteral("QLabel { border: 1px solid transparent; }"
+                                      "QLabel:focus { border: 1px dotted palette(window-text); }"));
     URL->installEventFilter(this);
-    for (QLabel* label : {Version, Comments, URL})
-        label->adjustSize();
 
     OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setGeometry(271, 212, 75, 25);
+    OKButton->setMinimumSize(QSize(75, 25).expandedTo(OKButton->sizeHint()));
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    // The box opens on "OK", so that Enter closes it rather than opening the link.
+    OKButton->setFocus();
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(8);
+    texts->addStretch();
+    for (QLabel* label : {Version, Comments, URL})
+        texts->addWidget(label, 0, Qt::AlignLeft);
+    texts->addStretch();
+    auto* lower = new QHBoxLayout;
+    lower->addLayout(texts, 1);
+    lower->addWidget(fly, 0, Qt::AlignTop);
+    lower->addWidget(chromosomes, 0, Qt::AlignTop);
+    auto* inside = new QVBoxLayout(panel);
+    inside->setContentsMargins(16, 8, 16, 8);
+    inside->addWidget(ProgramIcon, 0, Qt::AlignHCenter);
+    inside->addLayout(lower);
+    auto* window = new QVBoxLayout(this);
+    window->setContentsMargins(8, 8, 8, 10);
+    window->addWidget(panel);
+    window->addWidget(OKButton, 0, Qt::AlignHCenter);
+
+    // The designed size at the default font; a larger font makes the box larger.
+    const QSize needed = window->totalMinimumSize();
+    setFixedSize(std::max(618, needed.width()), std::max(247, needed.height()));
 }
 
 bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {
     if (watched == URL && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
         URLClick();
+    if (watched == URL && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            URLClick();
+            return true;
+        }
+    }
     return QDialog::eventFilter(watched, event);
 }
 

@@ -61,6 +61,14 @@ inline constexpr const char* LocusSymbols[PairCount][LociPerChromosome] = {
     {"ci", "sv", "", "", "", "", ""},
 };
 
+// Locus names by pair and slot, the gene each symbol stands for; empty slots have an empty name.
+inline constexpr const char* LocusGeneNames[PairCount][LociPerChromosome] = {
+    {"white", "ruby", "crossveinless", "tan", "forked", "Bar", ""},
+    {"aristaless", "Curly", "black", "purple", "vestigial", "Lobe", "curved"},
+    {"javelin", "sepia", "thread", "curled", "stripe", "", ""},
+    {"cubitus interruptus", "shaven", "", "", "", "", ""},
+};
+
 // Process-wide crossing-over parameters, read by every female meiosis (see CrossOver).
 extern float CrossOverResolution;  // map units per step, and percent chance per step
 extern float CrossOverMinDistance; // map units skipped after a crossover

@@ -25,6 +25,11 @@ QByteArray ReadSettingsFile(const Sandbox& sandbox) {
     return file.readAll();
 }
 
+// A caption as it shows, without the ampersand that marks its mnemonic.
+QString Shown(QString caption) {
+    return caption.remove(QLatin1Char('&'));
+}
+
 QStringList GroupTitles(QWidget* page) {
     QStringList titles;
     for (QGroupBox* group : page->findChildren<QGroupBox*>())
@@ -78,8 +83,8 @@ void SettingsFormTest::theWindowHasItsPagesGroupsAndSize() {
     // As designed, or larger where the desktop font needs more room.
     QVERIFY(form.width() >= 307 && form.height() >= 439);
     QCOMPARE(form.PageControl1->count(), 2);
-    QCOMPARE(form.PageControl1->tabText(0), QString("General"));
-    QCOMPARE(form.PageControl1->tabText(1), QString("Teacher settings"));
+    QCOMPARE(Shown(form.PageControl1->tabText(0)), QString("General"));
+    QCOMPARE(Shown(form.PageControl1->tabText(1)), QString("Teacher settings"));
     QCOMPARE(GroupTitles(form.GeneralPage),
              (QStringList{"Microscope", "Generations", "Misc", "Advanced"}));
     QCOMPARE(GroupTitles(form.TeacherPage),
@@ -137,17 +142,17 @@ void SettingsFormTest::everyControlHasItsCaptionHintAndDefault() {
          false},
     };
     for (const Box& box : boxes) {
-        QVERIFY2(box.box->text() == box.caption, box.caption);
+        QVERIFY2(Shown(box.box->text()) == box.caption, box.caption);
         QVERIFY2(box.box->toolTip() == box.hint, box.caption);
         QVERIFY2(box.box->isChecked() == box.checked, box.caption);
     }
-    QCOMPARE(form.Button3->text(), QString("Set/change teacher password"));
+    QCOMPARE(Shown(form.Button3->text()), QString("Set/change teacher password"));
     QCOMPARE(form.Button3->toolTip(), QString("Click to set or change the teacher password"));
     QCOMPARE(form.Label2->text(), QString("Require password for the following actions:"));
     const auto buddyText = [&form](QLineEdit* edit) {
         for (QLabel* label : form.findChildren<QLabel*>())
             if (label->buddy() == edit)
-                return label->text();
+                return Shown(label->text());
         return QString();
     };
     QCOMPARE(buddyText(form.ResEdit), QString("Resolution for crossing-over:"));

@@ -46,6 +46,8 @@ private slots:
     void malformedTokensKeepTheirDefaults_data();
     void malformedTokensKeepTheirDefaults();
     void colourReferencesResolve();
+    void aDesktopColourThatHidesFliesGivesWayToGrey_data();
+    void aDesktopColourThatHidesFliesGivesWayToGrey();
     void scramblingIsItsOwnInverseWithTheKeyRepeating();
     void passwordsSurviveTheStore_data();
     void passwordsSurviveTheStore();
@@ -215,6 +217,38 @@ void SettingsTest::colourReferencesResolve() {
     TSettings chosen;
     chosen.SetMicroscopeColor(0x00FF0000);
     QCOMPARE(chosen.MicroscopeRGB, (std::array<float, 3>{0, 0, 1}));
+}
+
+void SettingsTest::aDesktopColourThatHidesFliesGivesWayToGrey_data() {
+    QTest::addColumn<QColor>("desktop");
+    QTest::addColumn<std::int32_t>("reference");
+    QTest::addColumn<QColor>("shown");
+    const QColor grey = NeutralMicroscopeGrey;
+    QTest::newRow("light desktop") << QColor(239, 239, 239) << MenuBarSystemColor << grey;
+    QTest::newRow("dark desktop") << QColor(53, 53, 53) << MenuBarSystemColor << grey;
+    QTest::newRow("mid-tone desktop")
+        << QColor(110, 120, 150) << MenuBarSystemColor << QColor(110, 120, 150);
+    QTest::newRow("chosen black") << QColor(53, 53, 53) << std::int32_t(0) << QColor(Qt::black);
+    QTest::newRow("chosen white") << QColor(239, 239, 239) << std::int32_t(0xFFFFFF)
+                                  << QColor(Qt::white);
+}
+
+void SettingsTest::aDesktopColourThatHidesFliesGivesWayToGrey() {
+    QFETCH(QColor, desktop);
+    QFETCH(std::int32_t, reference);
+    QFETCH(QColor, shown);
+    const QPalette before = QApplication::palette();
+    QPalette palette = before;
+    palette.setColor(QPalette::Window, desktop);
+    QApplication::setPalette(palette);
+    TSettings current;
+    current.SetMicroscopeColor(reference);
+    QApplication::setPalette(before);
+    // The stored reference stays what it was; only the view shows the grey.
+    QCOMPARE(current.MicroscopeColor, reference);
+    QCOMPARE(
+        current.MicroscopeRGB,
+        (std::array<float, 3>{float(shown.redF()), float(shown.greenF()), float(shown.blueF())}));
 }
 
 void SettingsTest::scramblingIsItsOwnInverseWithTheKeyRepeating() {

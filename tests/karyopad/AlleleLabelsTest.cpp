@@ -4,6 +4,8 @@
 #include "Karyotype.h"
 #include "phenotype/MicroscopeView.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
@@ -81,7 +83,9 @@ private slots:
                     for (const int homolog : {Homolog1, Homolog2}) {
                         const TAlleleLabel* label = form->AlleleLabels[index++];
                         QVERIFY(label->Place() == (AllelePlace{pair, slot, homolog}));
-                        QCOMPARE(label->pos(),
+                        // The focus frame's room lies around the text, outside its place.
+                        QCOMPARE(label->pos() +
+                                     QPoint(TAlleleLabel::FrameRoom, TAlleleLabel::FrameRoom),
                                  QPoint(56 + 120 * pair + 40 * homolog, 85 + 30 * slot));
                         QCOMPARE(label->parentWidget(), form->centralWidget());
                         QCOMPARE(label->font().family(), "Arial");
@@ -96,7 +100,10 @@ private slots:
         // The picture under each label is a chromosome bar, not the white background.
         const QImage picture = form->Image1->pixmap().toImage();
         for (const QLabel* label : form->AlleleLabels) {
-            const QRect under(label->x() - 1, label->y(), 27, label->height());
+            const QRect text = label->geometry().marginsRemoved(
+                QMargins(TAlleleLabel::FrameRoom, TAlleleLabel::FrameRoom, TAlleleLabel::FrameRoom,
+                         TAlleleLabel::FrameRoom));
+            const QRect under(text.x() - 1, text.y(), 27, text.height());
             for (const QPoint corner :
                  {under.topLeft(), under.topRight(), under.bottomLeft(), under.bottomRight()})
                 QVERIFY2(picture.pixelColor(corner) != QColor(Qt::white),
@@ -178,12 +185,104 @@ private slots:
         QLabel* cy = form->AlleleLabels[LeftCy];
         MoveMouseOver(w);
         MoveMouseOver(cy);
-        QCOMPARE(TextColour(w), QColor(Qt::red));
-        QCOMPARE(TextColour(cy), QColor(Qt::red));
+        // A red dark enough to read on the pale bar.
+        QCOMPARE(TextColour(w), QColor(192, 0, 0));
+        QCOMPARE(TextColour(cy), QColor(192, 0, 0));
         QCOMPARE(TextColour(form->AlleleLabels[RightW]), QColor(Qt::black));
         MoveMouseOver(form->Image1);
         for (const QLabel* label : form->AlleleLabels)
             QCOMPARE(TextColour(label), QColor(Qt::black));
+    }
+
+    void spaceAndEnterSwitchTheFocusedAllele_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+    }
+    void spaceAndEnterSwitchTheFocusedAllele() {
+        QFETCH(int, key);
+        TAlleleLabel* vg = form->AlleleLabels[LeftVg];
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        vg->setFocus(Qt::TabFocusReason);
+        QVERIFY(vg->hasFocus());
+        QTest::keyClick(vg, Qt::Key(key));
+        QCOMPARE(form->Document().Allele({Chr2, Locus_vg, Homolog1}), "vg");
+        QCOMPARE(vg->text(), "vg");
+        QTest::keyClick(vg, Qt::Key(key));
+        QCOMPARE(form->Document().Allele({Chr2, Locus_vg, Homolog1}), "vg+");
+        QCOMPARE(form->AlleleLabels[RightVg]->text(), "vg+");
+    }
+
+    void tabAndArrowsMoveBetweenAlleles() {
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        form->AlleleLabels[LeftW]->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), form->AlleleLabels[RightW]);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), form->AlleleLabels[LeftW]);
+        const struct {
+            Qt::Key key;
+            int to;
+        } moves[] = {
+            {Qt::Key_Right, RightW},
+            {Qt::Key_Left, LeftW},
+            {Qt::Key_Up, LeftW},
+            {Qt::Key_Down, LeftW + 2},
+            {Qt::Key_Right, RightW + 2},
+            // From the X's second homolog, right leads on to chromosome 2 in the same row.
+            {Qt::Key_Right, 12 + 2},
+        };
+        for (const auto& move : moves) {
+            QTest::keyClick(QApplication::focusWidget(), move.key);
+            QCOMPARE(QApplication::focusWidget(), form->AlleleLabels[move.to]);
+        }
+    }
+
+    void theFocusedAlleleShowsAFrame() {
+        TAlleleLabel* w = form->AlleleLabels[LeftW];
+        const QImage unfocused = w->grab().toImage();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        w->setFocus(Qt::TabFocusReason);
+        QVERIFY(w->hasFocus());
+        const QImage focused = w->grab().toImage();
+        // The frame runs round the text, in the room above it that the text leaves empty.
+        const auto blackOnTop = [](const QImage& image) {
+            int count = 0;
+            for (int x = 0; x < image.width(); ++x)
+                count += image.pixelColor(x, 0) == QColor(Qt::black) ? 1 : 0;
+            return count;
+        };
+        QVERIFY(blackOnTop(focused) > 0);
+        QCOMPARE(blackOnTop(unfocused), 0);
+    }
+
+    void accessibleNamesSayWhereAndWhatTheAlleleIs() {
+        const auto name = [](QWidget* widget) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+            return accessible ? accessible->text(QAccessible::Name) : QString();
+        };
+        QCOMPARE(name(form->AlleleLabels[LeftVg]),
+                 "Chromosome 2, homolog 1, vg: vestigial (wild type)");
+        QTest::mouseClick(form->AlleleLabels[LeftVg], Qt::LeftButton);
+        QCOMPARE(name(form->AlleleLabels[LeftVg]),
+                 "Chromosome 2, homolog 1, vg: vestigial (mutant)");
+        QCOMPARE(name(form->AlleleLabels[RightW]), "Chromosome X, homolog 2, w: white (wild type)");
+        QCOMPARE(name(form->AlleleLabels[RightSe]),
+                 "Chromosome 3, homolog 2, se: sepia (wild type)");
+        QCOMPARE(name(form->AlleleLabels[LeftSv]),
+                 "Chromosome 4, homolog 1, sv: shaven (wild type)");
+        form->MaleBtn->click();
+        QCOMPARE(name(form->AlleleLabels[RightW]), "Chromosome Y, w: white (no allele)");
+        // Every control of the window has a name.
+        for (QWidget* widget : form->findChildren<QWidget*>()) {
+            if (!widget->isVisible() || !widget->focusPolicy())
+                continue;
+            QVERIFY2(!name(widget).isEmpty(), widget->metaObject()->className());
+        }
     }
 
     void tokensSurviveLoadAndSaveByteForByte() {

@@ -23,6 +23,11 @@ QColor PreviewCorner(TForm1& form) {
     return form.Panel->grabFramebuffer().pixelColor(2, 2);
 }
 
+// A caption as it shows, without the ampersand that marks its mnemonic.
+QString Shown(QString caption) {
+    return caption.remove(QLatin1Char('&'));
+}
+
 } // namespace
 
 class WindowTest : public QObject {
@@ -51,7 +56,7 @@ private slots:
         QCOMPARE(form->Panel1->geometry(), QRect(513, 0, 249, 400));
         QCOMPARE(form->Panel->parentWidget(), form->Panel1);
         QCOMPARE(form->Panel->geometry(), QRect(8, 40, 233, 233));
-        QCOMPARE(form->Label1->text(), "Zoom:");
+        QCOMPARE(Shown(form->Label1->text()), "Zoom:");
         QCOMPARE(form->Label1->pos(), QPoint(24, 312));
         QCOMPARE(form->ZoomBar->pos(), QPoint(16, 328));
         QCOMPARE(form->ZoomBar->width(), 225);
@@ -61,15 +66,22 @@ private slots:
         QCOMPARE(form->ZoomBar->value(), 8);
         QCOMPARE(form->ZoomBar->tickInterval(), 1);
         QCOMPARE(form->ZoomBar->tickPosition(), QSlider::TicksBelow);
-        QCOMPARE(form->MaleBtn->text(), "Male");
-        QCOMPARE(form->MaleBtn->geometry(), QRect(56, 360, 57, 17));
-        QCOMPARE(form->FemaleBtn->text(), "Female");
-        QCOMPARE(form->FemaleBtn->geometry(), QRect(56, 376, 57, 17));
+        QCOMPARE(Shown(form->MaleBtn->text()), "Male");
+        QCOMPARE(Shown(form->FemaleBtn->text()), "Female");
+        // As designed, 57 x 17 at (56, 360) and (56, 376), or as large as the style needs the
+        // buttons, the second under the first.
+        QCOMPARE(form->MaleBtn->pos(), QPoint(56, 360));
+        QCOMPARE(form->FemaleBtn->pos(),
+                 QPoint(56, std::max(376, form->MaleBtn->geometry().bottom() + 1)));
+        for (const QRadioButton* button : {form->MaleBtn, form->FemaleBtn}) {
+            QVERIFY(button->width() >= 57 && button->height() >= 17);
+            QVERIFY(button->geometry().bottom() < form->centralWidget()->height());
+        }
         QCOMPARE(form->StatusHint->width(), 260);
 
         // Nothing in the window is cut off: the texts fit their controls.
         for (QRadioButton* button : {form->MaleBtn, form->FemaleBtn})
-            QVERIFY(button->fontMetrics().horizontalAdvance(button->text()) + 20 <=
+            QVERIFY(button->fontMetrics().horizontalAdvance(Shown(button->text())) + 20 <=
                     button->width());
         QVERIFY(form->StatusHint->fontMetrics().horizontalAdvance(form->StatusHint->text()) <=
                 form->StatusHint->width());
@@ -91,13 +103,13 @@ private slots:
         QFETCH(QStringList, items);
         QFETCH(QStringList, shortcuts);
         const QList<QAction*> bar = form->menuBar()->actions();
-        const auto title = std::find_if(bar.begin(), bar.end(),
-                                        [&](QAction* action) { return action->text() == menu; });
+        const auto title = std::find_if(
+            bar.begin(), bar.end(), [&](QAction* action) { return Shown(action->text()) == menu; });
         QVERIFY(title != bar.end() && (*title)->menu());
         const QList<QAction*> actions = (*title)->menu()->actions();
         QCOMPARE(actions.size(), items.size());
         for (int i = 0; i < actions.size(); ++i) {
-            QCOMPARE(actions[i]->text(), items[i]);
+            QCOMPARE(Shown(actions[i]->text()), items[i]);
             QCOMPARE(actions[i]->isSeparator(), items[i].isEmpty());
             QCOMPARE(actions[i]->shortcut().toString(), shortcuts[i]);
         }
@@ -107,7 +119,7 @@ private slots:
         const QList<QAction*> bar = form->menuBar()->actions();
         QCOMPARE(bar.size(), 3);
         QCOMPARE(bar[2], form->About1);
-        QCOMPARE(bar[2]->text(), "About");
+        QCOMPARE(Shown(bar[2]->text()), "About");
         QVERIFY(!bar[2]->menu());
     }
 

@@ -149,10 +149,10 @@ private slots:
         TTipForm form(true, nullptr, folder.path());
         QCOMPARE(form.windowTitle(), QString("Tip of the day"));
         QCOMPARE(form.size(), QSize(489, 265));
-        QCOMPARE(form.Button1->text(), QString("<< Previous"));
-        QCOMPARE(form.Button2->text(), QString("Next >>"));
+        QCOMPARE(form.Button1->text(), QString("<< &Previous"));
+        QCOMPARE(form.Button2->text(), QString("&Next >>"));
         QCOMPARE(form.Button3->text(), QString("Close"));
-        QCOMPARE(form.ShowTips->text(), QString("Show tips at startup"));
+        QCOMPARE(form.ShowTips->text(), QString("&Show tips at startup"));
         QVERIFY(form.TipMemo->isReadOnly());
     }
 
