@@ -443,8 +443,7 @@ void TPreviewForm::FitPage() {
     const QSize page = printer ? ReportPage(*printer) : QSize();
     // A4's proportions while no printer tells the paper.
     const double tall = page.isEmpty() ? std::sqrt(2.0) : double(page.height()) / page.width();
-    const int width =
-        std::max(1, qRound(PageArea->viewport()->width() * PreviewScale / WholePage));
+    const int width = std::max(1, qRound(PageArea->viewport()->width() * PreviewScale / WholePage));
     const QSize size(width, std::max(1, qRound(width * tall)));
     if (PageView->size() != size)
         PageView->resize(size);

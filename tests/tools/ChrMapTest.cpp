@@ -172,20 +172,17 @@ private slots:
         QCOMPARE(picture.devicePixelRatio(), scale);
         QCOMPARE(picture.deviceIndependentSize().toSize(), QSize(377, 395));
         const QImage fine = picture.toImage();
-        const QImage scaled = DrawChromosomePicture()
-                                  .toImage()
-                                  .scaled(fine.size(), Qt::IgnoreAspectRatio,
-                                          Qt::SmoothTransformation);
+        const QImage scaled = DrawChromosomePicture().toImage().scaled(
+            fine.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         // Where the outlines and bands change, the finer drawing has steps no scaling of the
         // coarse one has: count the pixels that differ clearly from it.
         int sharper = 0;
         for (int y = 0; y < fine.height(); ++y)
             for (int x = 0; x < fine.width(); ++x) {
                 const QColor a = fine.pixelColor(x, y), b = scaled.pixelColor(x, y);
-                sharper += qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) +
-                                   qAbs(a.blue() - b.blue()) > 60
-                               ? 1
-                               : 0;
+                const int difference = qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) +
+                                       qAbs(a.blue() - b.blue());
+                sharper += difference > 60 ? 1 : 0;
             }
         QVERIFY2(sharper > 500, qPrintable(QString::number(sharper)));
 
