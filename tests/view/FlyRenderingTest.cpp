@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions>
 #include <QTemporaryDir>
 #include <QTest>
 #include <array>
@@ -103,6 +105,36 @@ private slots:
                 flyPixels += picture.pixel(x, y) != qRgb(0, 255, 0) ? 1 : 0;
         QVERIFY2(flyPixels > picture.width() * picture.height() / 20,
                  qPrintable(QString::number(flyPixels)));
+    }
+
+    // Where the driver offers multisampled framebuffers, the fly's edges blend into the
+    // background: the picture holds more shades than one drawn without.
+    void multisampledEdgesBlendWhereOffered() {
+        const auto shades = [](int samples, bool* offered) {
+            MicroscopeView::Config config = MicroscopeView::Config::Laboratory();
+            config.samples = samples;
+            MicroscopeView view(config);
+            view.resize(Size, Size);
+            view.show();
+            view.ShowFly(viewtests::Fly({}));
+            const QImage picture = view.grabFramebuffer();
+            view.makeCurrent();
+            *offered = QOpenGLFramebufferObject::hasOpenGLFramebufferBlit() &&
+                       QOpenGLContext::currentContext()->functions()->hasOpenGLFeature(
+                           QOpenGLFunctions::Framebuffers);
+            view.doneCurrent();
+            QSet<QRgb> found;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    found.insert(picture.pixel(x, y));
+            return found.size();
+        };
+        bool offered = false;
+        const int plain = shades(0, &offered);
+        const int smooth = shades(4, &offered);
+        if (!offered)
+            QSKIP("The driver offers no multisampled framebuffers");
+        QVERIFY2(smooth > plain * 11 / 10, qPrintable(QString("%1 / %2").arg(smooth).arg(plain)));
     }
 
     void redEyesWhereWhiteEyesAreWhite() {
