@@ -221,6 +221,7 @@ QLabel* PictureButton(QWidget* parent, Sign sign, const QString& hint) {
     button->setPixmap(CircledSign(sign));
     button->setFixedSize(17, 17);
     button->setToolTip(hint);
+    button->setAccessibleName(hint);
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }
