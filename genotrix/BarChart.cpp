@@ -90,6 +90,7 @@ TBarChart::TBarChart(const QString& title, bool threeD, QWidget* parent)
 }
 
 void TBarChart::SetBars(const std::vector<std::pair<QString, int>>& bars) {
+    pageCopy.reset();
     if (bars.size() > EagerBars) {
         pendingBars = bars;
         viewport()->update();
@@ -108,6 +109,43 @@ void TBarChart::BuildSetAsideBars() {
     // Places the new bars and axes now, for this very drawing.
     if (QGraphicsLayout* layout = chart()->layout())
         layout->activate();
+}
+
+void TBarChart::RenderOnPage(QPainter& painter, const QRectF& target,
+                             qreal pagePixelsPerScreenPixel) {
+    const QSize screenSize = (target.size() / pagePixelsPerScreenPixel).toSize();
+    if (screenSize.isEmpty())
+        return;
+    if (!pageCopy) {
+        pageCopy = std::make_unique<TBarChart>(chart()->title(), threeD, nullptr);
+        pageCopy->SetBars(Bars());
+        pageCopy->BuildSetAsideBars();
+        // Point sizes are laid out at the screen's resolution, where a point is 4/3 of a pixel
+        // and the page enlarges it by pagePixelsPerScreenPixel.
+        const auto readable = [](QFont font) {
+            const qreal points =
+                font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72.0 / 96.0;
+            font.setPointSizeF(std::max(points, MinimumPagePoints));
+            return font;
+        };
+        QChart* page = pageCopy->chart();
+        page->setTitleFont(readable(page->titleFont()));
+        for (QAbstractAxis* axis : {static_cast<QAbstractAxis*>(pageCopy->axisX),
+                                    static_cast<QAbstractAxis*>(pageCopy->axisY)}) {
+            axis->setLabelsFont(readable(axis->labelsFont()));
+            axis->setTitleFont(readable(axis->titleFont()));
+        }
+        pageCopy->values->setLabelFont(readable(pageCopy->values->labelFont()));
+        pageCopy->setAttribute(Qt::WA_DontShowOnScreen);
+    }
+    if (pageCopy->size() != screenSize || !pageCopy->isVisible()) {
+        pageCopy->resize(screenSize);
+        // Delivers the size to the chart, which lays itself out on a shown view only.
+        pageCopy->show();
+        if (QGraphicsLayout* layout = pageCopy->chart()->layout())
+            layout->activate();
+    }
+    pageCopy->render(&painter, target, QRect(QPoint(), screenSize), Qt::IgnoreAspectRatio);
 }
 
 void TBarChart::paintEvent(QPaintEvent* event) {
@@ -213,7 +251,11 @@ void TBarChart::drawForeground(QPainter* painter, const QRectF& rect) {
         return;
     painter->save();
     painter->setPen(Qt::black);
-    painter->setFont(axisX->labelsFont());
+    // In the view's pixels, as the chart's own texts are: the painter may be a printer's.
+    QFont font = axisX->labelsFont();
+    if (font.pointSizeF() > 0)
+        font.setPixelSize(qRound(font.pointSizeF() * logicalDpiY() / 72.0));
+    painter->setFont(font);
     const QFontMetricsF metrics(painter->font());
     for (int i = 0; i < values->count(); ++i) {
         const QRectF bar = BarRect(i);

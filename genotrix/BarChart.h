@@ -6,6 +6,7 @@
 #include <QString>
 #include <QtCharts/QChartView>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -35,6 +36,13 @@ public:
     void BuildSetAsideBars();
     bool IsThreeD() const { return threeD; }
 
+    // Draws the chart as vector graphics into `target` of a painter whose pixels are
+    // `pagePixelsPerScreenPixel` times finer than the screen's (a printed page, a PDF), laid out
+    // afresh for that size, with its texts never less than MinimumPagePoints high on the page.
+    // The chart on the screen stays as it is.
+    void RenderOnPage(QPainter& painter, const QRectF& target, qreal pagePixelsPerScreenPixel);
+    static constexpr qreal MinimumPagePoints = 8;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void drawBackground(QPainter* painter, const QRectF& rect) override;
@@ -52,4 +60,7 @@ private:
     QValueAxis* axisY;
     // Bars not built yet.
     std::optional<std::vector<std::pair<QString, int>>> pendingBars;
+    // The chart as last laid out for a page, kept while its bars stay the same: a preview draws
+    // it again at every paint.
+    std::unique_ptr<TBarChart> pageCopy;
 };

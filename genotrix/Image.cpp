@@ -4,12 +4,18 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMouseEvent>
+#include <QtMath>
 
-TImage::TImage(QWidget* parent) : QLabel(parent) {}
+TImage::TImage(QWidget* parent) : QLabel(parent) {
+    // A picture drawn in a fractionally scaled screen's pixels may be a fraction smaller than
+    // the control: it keeps to the top left, on whole pixels.
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
 
 void TImage::SetPicture(const QPixmap& picture) {
     setPixmap(picture);
-    resize(picture.deviceIndependentSize().toSize());
+    const QSizeF size = picture.deviceIndependentSize();
+    resize(qCeil(size.width()), qCeil(size.height()));
 }
 
 void TImage::mousePressEvent(QMouseEvent* event) {

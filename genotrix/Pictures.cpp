@@ -1,9 +1,11 @@
 #include "Pictures.h"
 
+#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <algorithm>
 #include <cmath>
 
 namespace pictures {
@@ -91,16 +93,27 @@ QPixmap Fly(bool outline, bool badge) {
     return pixmap;
 }
 
-QPixmap Sign(bool plus) {
-    QPixmap pixmap = Blank(QSize(11, 11));
+// Drawn in the screen's own pixels, one device pixel per line at any scale, so that the box
+// keeps all four edges and its sign stays centred where a scaled 11 x 11 picture would blur or
+// lose its right and bottom edges.
+QPixmap Sign(bool plus, qreal devicePixelRatio) {
+    // Never more pixels than the screen gives the 11 x 11 button, so that no edge is cut off.
+    const int side = std::max(11, int(std::floor(11 * devicePixelRatio)));
+    QPixmap pixmap(side, side);
     QPainter p(&pixmap);
-    p.setPen(QColor(110, 110, 110));
-    p.setBrush(Qt::white);
-    p.drawRect(0, 0, 10, 10);
-    p.setPen(QPen(Qt::black, 1));
-    p.drawLine(3, 5, 7, 5);
+    const int line = std::max(1, int(std::floor(devicePixelRatio)));
+    p.fillRect(0, 0, side, side, QColor(110, 110, 110));
+    p.fillRect(line, line, side - 2 * line, side - 2 * line, Qt::white);
+    // The sign spans the middle five of the eleven pixels, centred whatever the side's parity.
+    const int arm = std::max(2, qRound(2 * devicePixelRatio));
+    const int across = 2 * arm + (side % 2 == 1 ? 1 : 0);
+    const int start = (side - across) / 2;
+    const int middle = (side - line) / 2;
+    p.fillRect(start, middle, across, line, Qt::black);
     if (plus)
-        p.drawLine(5, 3, 5, 7);
+        p.fillRect(middle, start, line, across, Qt::black);
+    p.end();
+    pixmap.setDevicePixelRatio(devicePixelRatio);
     return pixmap;
 }
 
@@ -359,13 +372,21 @@ QPixmap EmptyFlyIcon() {
     return picture;
 }
 
+QPixmap CollapseSign(qreal devicePixelRatio) {
+    return Sign(false, devicePixelRatio);
+}
+
+QPixmap ExpandSign(qreal devicePixelRatio) {
+    return Sign(true, devicePixelRatio);
+}
+
 QPixmap CollapseSign() {
-    static const QPixmap picture = Sign(false);
+    static const QPixmap picture = Sign(false, qApp->devicePixelRatio());
     return picture;
 }
 
 QPixmap ExpandSign() {
-    static const QPixmap picture = Sign(true);
+    static const QPixmap picture = Sign(true, qApp->devicePixelRatio());
     return picture;
 }
 

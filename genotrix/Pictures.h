@@ -13,9 +13,12 @@ namespace pictures {
 QPixmap FlyIcon();
 QPixmap ParentNextFlyIcon();
 QPixmap EmptyFlyIcon();
-// 11 x 11 signs on the button beside a generation's frame.
+// 11 x 11 signs on the button beside a generation's frame, at the screen's device pixel ratio
+// or at the one given.
 QPixmap CollapseSign();
 QPixmap ExpandSign();
+QPixmap CollapseSign(qreal devicePixelRatio);
+QPixmap ExpandSign(qreal devicePixelRatio);
 // A counting jar, 76 x 64.
 QPixmap Jar();
 // The marker on the icon of the fly in the microscope, 19 x 18.

@@ -569,13 +569,11 @@ std::optional<ReportData> TMainForm::ActiveReport() const {
             break;
         case Chart:
             shown.kind = ReportKind::Chart;
-            shown.chartSize = generation->BarChart->size();
+            shown.chartSize = ReportChartSize(generation->BarChart->size());
             shown.drawChart = [chart = QPointer<TBarChart>(generation->BarChart)](
                                   QPainter& painter, const QRect& target) {
-                if (chart) {
-                    chart->BuildSetAsideBars();
-                    chart->render(&painter, target);
-                }
+                if (chart)
+                    chart->RenderOnPage(painter, target, ReportPixelsPerScreenPixel);
             };
             break;
         }

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <cmath>
 #include <random>
 
 namespace {
@@ -116,17 +117,18 @@ QLabel* BoldLabel(const QString& text, QWidget* parent, int left, int top) {
 
 } // namespace
 
-QPixmap DrawChromosomePicture() {
-    QPixmap picture(PictureWidth, PictureHeight);
+QPixmap DrawChromosomePicture(qreal devicePixelRatio) {
+    QPixmap picture(std::ceil(PictureWidth * devicePixelRatio),
+                    std::ceil(PictureHeight * devicePixelRatio));
+    picture.setDevicePixelRatio(devicePixelRatio);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
 
     QLinearGradient background(0, 0, 0, PictureHeight);
     background.setColorAt(0.0, QColor(255, 255, 255));
     background.setColorAt(1.0, QColor(226, 236, 248));
-    painter.fillRect(picture.rect(), background);
-    painter.setPen(QColor(160, 172, 190));
-    painter.drawLine(PictureWidth - 1, 0, PictureWidth - 1, PictureHeight);
+    painter.fillRect(QRectF(0, 0, PictureWidth, PictureHeight), background);
+    painter.fillRect(QRectF(PictureWidth - 1, 0, 1, PictureHeight), QColor(160, 172, 190));
 
     std::minstd_rand bands(1910); // the year Morgan found the white-eyed male
     for (const ChromosomeShape& shape : Chromosomes)
@@ -141,7 +143,7 @@ TChrMap::TChrMap(QWidget* parent) : QDialog(parent) {
     setFixedSize(589, 395);
 
     Image1 = new QLabel(this);
-    Image1->setPixmap(DrawChromosomePicture());
+    Image1->setPixmap(DrawChromosomePicture(devicePixelRatioF()));
     Image1->setGeometry(0, 0, PictureWidth, PictureHeight);
     Image1->setMouseTracking(true);
     Image1->installEventFilter(this);
@@ -203,6 +205,10 @@ TChrMap::TChrMap(QWidget* parent) : QDialog(parent) {
 }
 
 bool TChrMap::eventFilter(QObject* watched, QEvent* event) {
+    // Drawn afresh for the screen it appears on, so that it is never a scaled bitmap.
+    if (watched == Image1 && event->type() == QEvent::Show &&
+        Image1->pixmap().devicePixelRatio() != Image1->devicePixelRatioF())
+        Image1->setPixmap(DrawChromosomePicture(Image1->devicePixelRatioF()));
     if (watched == Image1 && event->type() == QEvent::MouseMove) {
         Image1MouseMove();
         return false;

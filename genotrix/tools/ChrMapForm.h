@@ -78,8 +78,8 @@ inline constexpr LabelPlace LocusLabelPlaces[MapLocusCount] = {
 };
 
 // The picture of the four chromosomes (377 x 395), headed XY/XX, II, III and IV, each under its
-// column of locus labels.
-QPixmap DrawChromosomePicture();
+// column of locus labels; drawn in the pixels of a screen of the given device pixel ratio.
+QPixmap DrawChromosomePicture(qreal devicePixelRatio = 1.0);
 
 class TChrMap : public QDialog {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include "ui/Dialogs.h"
 #include "ui/WholeFile.h"
 
+#include <QBoxLayout>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
@@ -17,8 +18,11 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
+#include <QShortcut>
 #include <QStandardPaths>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -212,11 +216,12 @@ QPixmap CircledSign(Sign sign) {
     return picture;
 }
 
-QLabel* PictureButton(QWidget* parent, Sign sign, const QString& hint, QPoint place) {
+QLabel* PictureButton(QWidget* parent, Sign sign, const QString& hint) {
     auto* button = new QLabel(parent);
     button->setPixmap(CircledSign(sign));
-    button->setGeometry(QRect(place, QSize(17, 17)));
+    button->setFixedSize(17, 17);
     button->setToolTip(hint);
+    button->setAccessibleName(hint);
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }
@@ -289,6 +294,11 @@ int RenderReport(QPainter& canvas, const ReportData& report, int pageHeight, int
     return layout.Pages();
 }
 
+QSize ReportChartSize(QSize onScreen) {
+    return QSize(std::min(qRound(onScreen.width() * ReportPixelsPerScreenPixel), ReportChartWidth),
+                 qRound(onScreen.height() * ReportPixelsPerScreenPixel));
+}
+
 void SetPrinterSource(PrinterSource source) {
     Source() = std::move(source);
 }
@@ -351,29 +361,70 @@ void FilePreviewExecute(QWidget* mainWindow, ReportProvider report) {
 TPreviewForm::TPreviewForm(ReportProvider report, QWidget* mainWindow)
     : QWidget(mainWindow, Qt::Window), Report(std::move(report)) {
     setWindowTitle(QStringLiteral("Experiment report"));
-    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(467, 649);
 
-    Image1 = PictureButton(this, Sign::Plus, QStringLiteral("Larger"), {432, 0});
-    Image2 = PictureButton(this, Sign::Minus, QStringLiteral("Smaller"), {448, 0});
-    PreviousPage = PictureButton(this, Sign::Previous, QStringLiteral("Previous page"), {8, 628});
-    NextPage = PictureButton(this, Sign::Next, QStringLiteral("Next page"), {27, 628});
+    Image1 = PictureButton(this, Sign::Plus, QStringLiteral("Larger"));
+    Image2 = PictureButton(this, Sign::Minus, QStringLiteral("Smaller"));
+    PreviousPage = PictureButton(this, Sign::Previous, QStringLiteral("Previous page"));
+    NextPage = PictureButton(this, Sign::Next, QStringLiteral("Next page"));
     PageNumber = new QLabel(this);
-    PageNumber->setGeometry(50, 628, 120, 17);
     for (QLabel* button : {Image1, Image2, PreviousPage, NextPage})
         button->installEventFilter(this);
-    ShowPageNavigation();
+
+    PageArea = new QScrollArea(this);
+    PageArea->setAccessibleName(tr("Report page"));
+    PageArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn); // the width stays the same
+    PageArea->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    PageArea->setBackgroundRole(QPalette::Dark);
+    PageView = new QWidget;
+    PageView->installEventFilter(this);
+    PageArea->setWidget(PageView);
+    PageArea->viewport()->installEventFilter(this);
 
     Button1 = new QPushButton(QStringLiteral("Close"), this);
-    Button1->setGeometry(392, 624, 75, 25);
     connect(Button1, &QPushButton::clicked, this, &TPreviewForm::Button1Click);
+    // The zoom by keyboard as well, as in other programs.
+    auto* zoomIn = new QShortcut(QKeySequence::ZoomIn, this);
+    connect(zoomIn, &QShortcut::activated, this, &TPreviewForm::Image1Click);
+    auto* zoomOut = new QShortcut(QKeySequence::ZoomOut, this);
+    connect(zoomOut, &QShortcut::activated, this, &TPreviewForm::Image2Click);
 
-    move(screen()->availableGeometry().center() - rect().center());
+    auto* tools = new QHBoxLayout;
+    tools->setSpacing(2);
+    tools->addWidget(PreviousPage);
+    tools->addWidget(NextPage);
+    tools->addSpacing(6);
+    tools->addWidget(PageNumber);
+    tools->addStretch();
+    tools->addWidget(Image1);
+    tools->addWidget(Image2);
+    auto* closing = new QHBoxLayout;
+    closing->addStretch();
+    closing->addWidget(Button1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(4);
+    layout->addLayout(tools);
+    layout->addWidget(PageArea, 1);
+    layout->addLayout(closing);
+    ShowPageNavigation();
+
+    // As large as a page can usefully be shown, within the screen's free area less the window's
+    // title bar and border.
+    const QRect free = screen()->availableGeometry();
+    const QSize decoration(16, 48);
+    resize(QSize(760, 1060).boundedTo(free.size() - decoration));
+    move(free.center() - rect().center());
+    FitPage();
 }
 
 bool TPreviewForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == PageView && event->type() == QEvent::Paint) {
+        QPainter page(PageView);
+        FormPaint(page);
+        return true;
+    }
+    if (watched == PageArea->viewport() && event->type() == QEvent::Resize)
+        FitPage();
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (watched == Image1)
@@ -388,14 +439,27 @@ bool TPreviewForm::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void TPreviewForm::FitPage() {
+    const QPrinter* printer = ReportPrinter();
+    const QSize page = printer ? ReportPage(*printer) : QSize();
+    // A4's proportions while no printer tells the paper.
+    const double tall = page.isEmpty() ? std::sqrt(2.0) : double(page.height()) / page.width();
+    const int width = std::max(1, qRound(PageArea->viewport()->width() * PreviewScale / WholePage));
+    const QSize size(width, std::max(1, qRound(width * tall)));
+    if (PageView->size() != size)
+        PageView->resize(size);
+}
+
 void TPreviewForm::Image1Click() {
     PreviewScale *= 1.1f;
-    update();
+    FitPage();
+    PageView->update();
 }
 
 void TPreviewForm::Image2Click() {
     PreviewScale *= 0.9f;
-    update();
+    FitPage();
+    PageView->update();
 }
 
 void TPreviewForm::Button1Click() {
@@ -405,26 +469,22 @@ void TPreviewForm::Button1Click() {
 void TPreviewForm::PreviousPageClick() {
     if (PreviewPage > 0) {
         --PreviewPage;
-        update();
+        PageView->update();
     }
 }
 
 void TPreviewForm::NextPageClick() {
     if (PreviewPage + 1 < PageCount) {
         ++PreviewPage;
-        update();
+        PageView->update();
     }
 }
 
-void TPreviewForm::paintEvent(QPaintEvent*) {
-    QPainter window(this);
-    FormPaint(window);
-}
-
 void TPreviewForm::FormPaint(QPainter& window) {
-    window.fillRect(rect(), Qt::white);
+    const QRect sheet = PageView->rect();
+    window.fillRect(sheet, Qt::white);
     window.setPen(Qt::black);
-    window.drawRect(rect().adjusted(0, 0, -1, -1));
+    window.drawRect(sheet.adjusted(0, 0, -1, -1));
 
     // The printed page, drawn with a scaling rather than into an image so that its text stays
     // sharp.
@@ -434,8 +494,8 @@ void TPreviewForm::FormPaint(QPainter& window) {
     if (printer && report) {
         const QSize page = ReportPage(*printer);
         if (!page.isEmpty()) {
-            const double zoom = PreviewScale / WholePage;
-            window.scale(zoom * width() / page.width(), zoom * height() / page.height());
+            window.scale(double(sheet.width()) / page.width(),
+                         double(sheet.height()) / page.height());
             PageCount = RenderReport(window, *report, page.height(), PreviewPage);
             // The report may have shrunk since the user turned to this page.
             if (PreviewPage >= PageCount) {

@@ -25,6 +25,7 @@ class QPainter;
 class QPrinter;
 class QPushButton;
 class QRect;
+class QScrollArea;
 
 enum class ReportKind { Icons, Table, Chart };
 
@@ -37,8 +38,9 @@ struct ReportGeneration {
     ReportKind kind = ReportKind::Icons;
     // Table: the grid's columns from left to right as heading and count, "Total" first.
     std::vector<std::pair<QString, int>> tableColumns;
-    // Chart: the chart control's current size, and a function drawing its current picture into
-    // the given rectangle of the painter (for example QGraphicsView::render).
+    // Chart: its size on the page in report pixels (ReportChartSize of the chart control's), and
+    // a function drawing its current picture into the given rectangle of the painter, as vector
+    // graphics that keep their sharpness on any printer.
     QSize chartSize;
     std::function<void(QPainter&, const QRect&)> drawChart;
 };
@@ -63,6 +65,13 @@ using ReportProvider = std::function<std::optional<ReportData>()>;
 // printer's own, and its fonts are measured at this resolution on every canvas: every printer,
 // the PDF export and the preview lay the report out and break its pages alike.
 inline constexpr int ReportResolution = 300;
+
+// A chart on the page is as large as on a screen of 96 pixels an inch, so that its labels keep
+// the point sizes they have on the screen, but no wider than ReportChartWidth, which fits A4 and
+// Letter between the report's margins (a wider chart is laid out afresh for that width).
+inline constexpr qreal ReportPixelsPerScreenPixel = ReportResolution / 96.0;
+inline constexpr int ReportChartWidth = 1500;
+QSize ReportChartSize(QSize onScreen);
 
 // Draws page `page` (counted from 0) of the report on the canvas, in pixels of a page
 // `pageHeight` pixels high at ReportResolution (a canvas of another resolution, such as the
@@ -92,14 +101,16 @@ void FilePreviewExecute(QWidget* mainWindow, ReportProvider report);
 void FileExportPdfExecute(QWidget* parent, const ReportProvider& report);
 
 // The preview window: the report's pages exactly as they print, one at a time, drawn afresh
-// from the active experiment at every paint. Closing only hides it.
+// from the active experiment at every paint. It opens as large as the screen's free area allows,
+// shows the page across its width and scrolls; closing only hides it.
 class TPreviewForm : public QWidget {
     Q_OBJECT
 public:
     explicit TPreviewForm(ReportProvider report, QWidget* mainWindow = nullptr);
 
-    // The zoom. At WholePage the printer's page is stretched over the whole window; a larger
-    // scale enlarges it by PreviewScale / WholePage from its top-left corner.
+    // The zoom. At WholePage the page fills the width of the window's scrolling area; a larger
+    // scale enlarges it by PreviewScale / WholePage from its top-left corner, and the scroll bars
+    // reach all of it.
     static constexpr float WholePage = 5.32f;
     float PreviewScale = WholePage;
     int PreviewPage = 0; // counted from 0
@@ -111,6 +122,9 @@ public:
     QLabel* PreviousPage;
     QLabel* NextPage;
     QLabel* PageNumber;
+    // The scrolling area and the page in it, sized to the zoom.
+    QScrollArea* PageArea;
+    QWidget* PageView;
 
 public slots:
     void Image1Click();
@@ -120,7 +134,6 @@ public slots:
     void NextPageClick();
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -128,5 +141,7 @@ private:
     int PageCount = 1; // as found at the last paint
 
     void FormPaint(QPainter& window);
+    // Sizes the page to the scrolling area's width and the zoom, in the printer's proportions.
+    void FitPage();
     void ShowPageNavigation();
 };

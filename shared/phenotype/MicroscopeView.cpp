@@ -31,6 +31,7 @@ MicroscopeView::MicroscopeView(const Config& config, QWidget* parent)
     format.setProfile(QSurfaceFormat::CompatibilityProfile);
     format.setDepthBufferSize(24);
     format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+    format.setSamples(config.samples);
     setFormat(format);
     setMouseTracking(true);
     SetBackgroundColour(config.background);

@@ -48,6 +48,9 @@ public:
         MicroscopeCamera camera;
         EyeColourRule eyeColourRule = EyeColourRule::FirstMatch;
         RgbColour background = {0.5f, 0.5f, 1.0f}; // until a source or colour is given
+        // Samples per pixel asked of the driver for smooth edges; a driver without
+        // multisampling gives none and the view draws all the same.
+        int samples = 4;
 
         // rotation 40/130, shift 0/0, field of view 45
         static Config Laboratory();

@@ -20,6 +20,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QUrl>
 #include <QtTest>
@@ -75,6 +78,8 @@ private slots:
     void untickingShowTipsSavesAndReachesTheSettingsWindow();
     void theReportDescribesTheActiveExperiment();
     void previewPrintAndExportReachTheReport();
+    void printedChartsAreVectorsWithReadableLabels_data();
+    void printedChartsAreVectorsWithReadableLabels();
 };
 
 void CommandsTest::theLongLivedWindowsAreMadeAfterTheMainWindowInOrder() {
@@ -325,7 +330,7 @@ void CommandsTest::theReportDescribesTheActiveExperiment() {
     const ReportGeneration& chart = report->generations[2];
     QCOMPARE(chart.kind, ReportKind::Chart);
     QCOMPARE(chart.individuals, 40);
-    QCOMPARE(chart.chartSize, experiment->Generations[2]->BarChart->size());
+    QCOMPARE(chart.chartSize, ReportChartSize(experiment->Generations[2]->BarChart->size()));
     QVERIFY(chart.drawChart);
     QImage picture(chart.chartSize, QImage::Format_RGB32);
     picture.fill(Qt::white);
@@ -380,6 +385,92 @@ void CommandsTest::previewPrintAndExportReachTheReport() {
     QCOMPARE(previews.size(), 2);
     QCOMPARE(VisibleWindows({previews[0], previews[1]}).size(), 2);
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+void CommandsTest::printedChartsAreVectorsWithReadableLabels_data() {
+    QTest::addColumn<bool>("threeD");
+    QTest::addColumn<int>("windowWidth");
+    QTest::newRow("flat") << false << 900;
+    QTest::newRow("3D") << true << 900;
+    QTest::newRow("wider than the page") << false << 1500;
+}
+
+// The exported report's chart, read back from the PDF (pdftotext from Debian's poppler-utils):
+// its title, axis labels and bar labels are text on the page, not pixels, and every one is at
+// least 8 points high.
+void CommandsTest::printedChartsAreVectorsWithReadableLabels() {
+    QFETCH(bool, threeD);
+    QFETCH(int, windowWidth);
+    Lab lab;
+    settings().Charts3D = threeD;
+    TExperimentForm* experiment = lab.Open("Eye colour", {"Red", "White eyed flies"});
+    QVERIFY(experiment);
+    experiment->parentWidget()->resize(windowWidth, 700);
+    AnswerNewGeneration(40, Chart, "F1 chart");
+    experiment->BreedNewGeneration();
+    QCOMPARE(experiment->Generations.size(), std::size_t(2));
+    QCOMPARE(experiment->Generations[1]->BarChart->IsThreeD(), threeD);
+
+    lab.sandbox.fake.saveFiles = {lab.sandbox.Path("chart.pdf")};
+    lab.main.FileExportPdf->trigger();
+    QProcess text;
+    text.start(QStandardPaths::findExecutable("pdftotext"),
+               {"-bbox", lab.sandbox.Path("chart.pdf"), "-"});
+    QVERIFY(text.waitForFinished());
+    // <word xMin="..." yMin="..." xMax="..." yMax="...">text</word>, in points.
+    struct Word {
+        QRectF box;
+        QString text;
+    };
+    QList<Word> words;
+    const QRegularExpression pattern(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    for (auto found = pattern.globalMatch(QString::fromUtf8(text.readAllStandardOutput()));
+         found.hasNext();) {
+        const QRegularExpressionMatch word = found.next();
+        words.append({QRectF(QPointF(word.captured(1).toDouble(), word.captured(2).toDouble()),
+                             QPointF(word.captured(3).toDouble(), word.captured(4).toDouble())),
+                      word.captured(5)});
+    }
+    // The chart lies between its generation's "Individuals: 40" and the jars' heading.
+    qreal top = 0, bottom = 0;
+    for (int i = 1; i < words.size(); ++i) {
+        if (words[i - 1].text == "Individuals:" && words[i].text == "40")
+            top = words[i].box.bottom();
+        if (words[i].text == "COUNTING")
+            bottom = words[i].box.top();
+    }
+    QVERIFY(top > 0 && bottom > top);
+    QList<Word> chart;
+    for (const Word& word : words)
+        if (word.box.top() >= top && word.box.bottom() <= bottom)
+            chart.append(word);
+    // A word's text height lies across its line: the box's width for the value axis's title,
+    // which runs upwards, as do the single characters on the same line.
+    const auto upright = [&chart](const Word& word) {
+        for (const Word& other : chart)
+            if (other.text.size() > 1 && other.box.height() > other.box.width() &&
+                qAbs(other.box.left() - word.box.left()) < 0.5 &&
+                qAbs(other.box.right() - word.box.right()) < 0.5)
+                return true;
+        return false;
+    };
+    QStringList chartWords;
+    qreal pageRight = 0;
+    for (const Word& word : chart) {
+        const qreal height = upright(word) ? word.box.width() : word.box.height();
+        QVERIFY2(height >= TBarChart::MinimumPagePoints,
+                 qPrintable(QString("%1 is %2 points high").arg(word.text).arg(height)));
+        pageRight = std::max(pageRight, word.box.right());
+        chartWords << word.text;
+    }
+    // The title, the value axis's title, a bar per phenotype with its count.
+    QVERIFY2(chartWords.contains("chart") && chartWords.contains("Individuals"),
+             qPrintable(chartWords.join(' ')));
+    QVERIFY2(chartWords.contains("Wild") || chartWords.contains("w"),
+             qPrintable(chartWords.join(' ')));
+    // Within the page, whose narrowest usual paper, A4, is 595 points wide.
+    QVERIFY2(pageRight < 595, qPrintable(QString::number(pageRight)));
 }
 
 int main(int argc, char** argv) {

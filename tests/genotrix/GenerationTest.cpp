@@ -63,6 +63,8 @@ private slots:
     void aChartIsTitledAndShowsOneRedBarPerPhenotype();
     void threeDChartsFollowTheSetting();
     void collapsingHidesTheContentAndExpandingRestoresIt();
+    void collapseBoxesAreCrispAtEveryScale_data();
+    void collapseBoxesAreCrispAtEveryScale();
     void discardKeepsOnlyFliesThatAreParents();
 };
 
@@ -229,6 +231,58 @@ void GenerationTest::collapsingHidesTheContentAndExpandingRestoresIt() {
     QVERIFY(!shown.generation.BarChart->isHidden());
     QCOMPARE(shown.generation.CollapseButton->toolTip(), QString("Collapse"));
     QCOMPARE(changed.count(), 2);
+}
+
+void GenerationTest::collapseBoxesAreCrispAtEveryScale_data() {
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<bool>("expand");
+    for (qreal scale : {1.0, 1.25, 1.5, 2.0})
+        for (bool expand : {false, true})
+            QTest::addRow("%s at %g", expand ? "expand" : "collapse", scale) << scale << expand;
+}
+
+// The box on the button, in the pixels of a screen of that scale: every edge one unblended line
+// of the frame's grey, white inside, and a black sign of whole pixels in the middle; the button
+// stays 11 x 11 and shows all of it.
+void GenerationTest::collapseBoxesAreCrispAtEveryScale() {
+    QFETCH(qreal, scale);
+    QFETCH(bool, expand);
+    const QPixmap picture = expand ? pictures::ExpandSign(scale) : pictures::CollapseSign(scale);
+    QCOMPARE(picture.devicePixelRatio(), scale);
+    TImage button;
+    button.SetPicture(picture);
+    QCOMPARE(button.size(), QSize(11, 11));
+    QVERIFY(picture.width() <= 11 * scale && picture.width() > 11 * scale - 1);
+    QCOMPARE(picture.height(), picture.width());
+    const QImage screen = picture.toImage();
+
+    const QRgb frame = qRgb(110, 110, 110);
+    const int side = picture.width();
+    for (int i = 0; i < side; ++i) {
+        const QString where = QString::number(i);
+        QVERIFY2(screen.pixel(i, 0) == frame && screen.pixel(0, i) == frame, qPrintable(where));
+        QVERIFY2(screen.pixel(i, side - 1) == frame && screen.pixel(side - 1, i) == frame,
+                 qPrintable(where));
+    }
+    QSet<QRgb> inside;
+    int black = 0;
+    const int edge = std::max(1, int(scale)); // the frame's width in pixels
+    for (int y = edge; y < side - edge; ++y)
+        for (int x = edge; x < side - edge; ++x) {
+            inside.insert(screen.pixel(x, y));
+            black += screen.pixel(x, y) == qRgb(0, 0, 0) ? 1 : 0;
+        }
+    QCOMPARE(inside.size(), 2); // white and the sign's black, nothing blended
+    QVERIFY(black > 0);
+    // Centred: the sign leaves as much room on the left as on the right, to a pixel.
+    int left = side, right = 0;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            if (screen.pixel(x, y) == qRgb(0, 0, 0)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    QVERIFY(qAbs(left - (side - 1 - right)) <= 1);
 }
 
 void GenerationTest::discardKeepsOnlyFliesThatAreParents() {

@@ -156,6 +156,42 @@ private slots:
         if (lower)
             QVERIFY(knot.last() < lower->geometry().center().y());
     }
+
+    // On a screen that scales by 1.5 or 2 the picture is drawn in the screen's own pixels: the
+    // size of the window's picture, with the detail of a finer drawing rather than pixels
+    // repeated.
+    void ThePictureIsDrawnAtTheScreensScale_data() {
+        QTest::addColumn<qreal>("scale");
+        QTest::newRow("1.5") << 1.5;
+        QTest::newRow("2") << 2.0;
+    }
+
+    void ThePictureIsDrawnAtTheScreensScale() {
+        QFETCH(qreal, scale);
+        const QPixmap picture = DrawChromosomePicture(scale);
+        QCOMPARE(picture.devicePixelRatio(), scale);
+        QCOMPARE(picture.deviceIndependentSize().toSize(), QSize(377, 395));
+        const QImage fine = picture.toImage();
+        const QImage scaled = DrawChromosomePicture().toImage().scaled(
+            fine.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        // Where the outlines and bands change, the finer drawing has steps no scaling of the
+        // coarse one has: count the pixels that differ clearly from it.
+        int sharper = 0;
+        for (int y = 0; y < fine.height(); ++y)
+            for (int x = 0; x < fine.width(); ++x) {
+                const QColor a = fine.pixelColor(x, y), b = scaled.pixelColor(x, y);
+                const int difference = qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) +
+                                       qAbs(a.blue() - b.blue());
+                sharper += difference > 60 ? 1 : 0;
+            }
+        QVERIFY2(sharper > 500, qPrintable(QString::number(sharper)));
+
+        // The window shows it at its own screen's scale.
+        TChrMap map;
+        map.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&map));
+        QCOMPARE(map.Image1->pixmap().devicePixelRatio(), map.devicePixelRatioF());
+    }
 };
 
 QTEST_MAIN(ChrMapTest)

@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -26,10 +28,10 @@ private:
         return [this] { return active; };
     }
 
-    // The report's text in the preview window, in window pixels.
+    // The report's text in the preview window, in pixels of the page shown.
     static QList<RecordedText> ReportText(TPreviewForm& form) {
-        RecordingPaintDevice device(form.size(), form.logicalDpiY());
-        form.render(&device);
+        RecordingPaintDevice device(form.PageView->size(), form.logicalDpiY());
+        form.PageView->render(&device);
         QList<RecordedText> texts;
         for (const RecordedText& text : device.recording.texts)
             if (text.font.family() == "Times New Roman")
@@ -92,17 +94,30 @@ private slots:
     }
     void cleanup() { SetPrinterSource({}); }
 
-    void WindowLooksAsDesigned() {
+    // A window that can be resized, opening as large as the screen's free area allows around
+    // a page that fills its width.
+    void WindowFitsTheScreenAndThePageItsWidth() {
         TPreviewForm form(Provider());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
         QCOMPARE(form.windowTitle(), QString("Experiment report"));
-        QCOMPARE(form.minimumSize(), QSize(467, 649));
-        QCOMPARE(form.maximumSize(), QSize(467, 649));
-        QCOMPARE(form.Image1->geometry(), QRect(432, 0, 17, 17));
-        QCOMPARE(form.Image2->geometry(), QRect(448, 0, 17, 17));
+        QVERIFY(form.minimumSize().width() < form.maximumSize().width());
+        QVERIFY(form.minimumSize().height() < form.maximumSize().height());
+        const QRect free = form.screen()->availableGeometry();
+        QVERIFY(free.contains(form.geometry()));
+        QVERIFY(form.height() >= 600 || form.height() >= free.height() - 60);
+        QVERIFY(qAbs(form.geometry().center().x() - free.center().x()) <= 1);
         QCOMPARE(form.Button1->text(), QString("Close"));
-        QCOMPARE(form.Button1->geometry(), QRect(392, 624, 75, 25));
+        QVERIFY(form.rect().contains(form.Button1->geometry()));
         QCOMPARE(form.PreviewScale, 5.32f);
-        QCOMPARE(form.geometry().center(), form.screen()->availableGeometry().center());
+        QCOMPARE(form.PageView->width(), form.PageArea->viewport()->width());
+        const QSize page = PrinterPage();
+        QVERIFY(qAbs(form.PageView->height() -
+                     form.PageView->width() * double(page.height()) / page.width()) <= 1);
+
+        // Resized, the page follows the window's width.
+        form.resize(form.width() - 100, form.height() - 100);
+        QTRY_COMPARE(form.PageView->width(), form.PageArea->viewport()->width());
     }
 
     // Every command opens another window owned by the main window; "Close" only hides one.
@@ -133,8 +148,8 @@ private slots:
         QVERIFY(main.findChildren<TPreviewForm*>().isEmpty());
     }
 
-    // The window shows the printed page stretched over the whole window.
-    void ShowsThePrintedPageStretched_data() {
+    // The window shows the printed page across the width of its scrolling area.
+    void ShowsThePrintedPageAcrossTheWidth_data() {
         QTest::addColumn<QPageLayout>("paper");
         QTest::newRow("A4 without margins")
             << QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
@@ -142,7 +157,7 @@ private slots:
             QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(18, 18, 18, 18));
     }
 
-    void ShowsThePrintedPageStretched() {
+    void ShowsThePrintedPageAcrossTheWidth() {
         QFETCH(QPageLayout, paper);
         printer.setPageLayout(paper);
         TPreviewForm form(Provider());
@@ -153,8 +168,9 @@ private slots:
 
         QCOMPARE(Lines(shown), expected.Texts());
         QCOMPARE(Lines(shown), ReportLines(*active));
-        const double across = 467.0 / page.width();
-        const double down = 649.0 / page.height();
+        const double across = double(form.PageView->width()) / page.width();
+        const double down = double(form.PageView->height()) / page.height();
+        QVERIFY(qAbs(across - down) < 0.01);
         for (int line = 0; line < shown.size(); ++line) {
             const QPointF place = expected.texts[line].topLeft;
             QVERIFY2(qAbs(shown[line].topLeft.x() - place.x() * across) < 0.01 &&
@@ -182,11 +198,38 @@ private slots:
         QCOMPARE(Lines(after), Lines(before));
         const double enlarged = form.PreviewScale / 5.32;
         QVERIFY(enlarged > 1.33 && enlarged < 1.34);
-        const double down = 649.0 / PrinterPage().height();
+        const double down = double(form.PageArea->viewport()->width()) / PrinterPage().width();
         for (int line = 0; line < after.size(); ++line)
             QVERIFY(qAbs(after[line].topLeft.y() - before[line].topLeft.y() * enlarged) <
                     down * enlarged);
-        QVERIFY(qAbs(after.first().topLeft.x() - before.first().topLeft.x() * enlarged) < 0.01);
+        QVERIFY(qAbs(after.first().topLeft.x() - before.first().topLeft.x() * enlarged) < 1);
+    }
+
+    // However far the page is enlarged, the scroll bars reach every corner of it.
+    void ZoomedPageScrollsToEveryCorner() {
+        TPreviewForm form(Provider());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        for (int press = 0; press < 8; ++press)
+            Click(form.Image1);
+        QWidget* viewport = form.PageArea->viewport();
+        QVERIFY(form.PageView->width() > 2 * viewport->width());
+        QScrollBar* across = form.PageArea->horizontalScrollBar();
+        QScrollBar* down = form.PageArea->verticalScrollBar();
+        QTRY_VERIFY(across->isVisible() && down->isVisible());
+        across->setValue(across->maximum());
+        down->setValue(down->maximum());
+        QCOMPARE(form.PageView->mapTo(viewport, form.PageView->rect().bottomRight()),
+                 QPoint(viewport->width() - 1, viewport->height() - 1));
+        across->setValue(0);
+        down->setValue(0);
+        QCOMPARE(form.PageView->mapTo(viewport, QPoint()), QPoint());
+
+        // Smaller than the window, the page stands whole in the middle.
+        for (int press = 0; press < 16; ++press)
+            Click(form.Image2);
+        QVERIFY(form.PageView->width() < viewport->width());
+        QVERIFY(viewport->rect().contains(form.PageView->geometry()));
     }
 
     // 0.9 is not the inverse of 1.1.

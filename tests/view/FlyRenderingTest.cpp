@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions>
 #include <QTemporaryDir>
 #include <QTest>
 #include <array>
@@ -24,8 +26,16 @@ class FlyRenderingTest : public QObject {
     Q_OBJECT
 
     // A top-level view with its own window, showing a fly at the laboratory's first camera.
+    // Without multisampling: pictures are compared pixel by pixel, and the blends of
+    // multisampled edges differ with the colours on either side.
+    static MicroscopeView::Config Exact() {
+        MicroscopeView::Config config = MicroscopeView::Config::Laboratory();
+        config.samples = 0;
+        return config;
+    }
+
     static std::unique_ptr<MicroscopeView> FlyView(const CDrosophila& fly) {
-        auto view = std::make_unique<MicroscopeView>(MicroscopeView::Config::Laboratory());
+        auto view = std::make_unique<MicroscopeView>(Exact());
         view->resize(Size, Size);
         view->show();
         view->ShowFly(fly);
@@ -67,6 +77,64 @@ private slots:
         for (int y = 0; y < picture.height(); y += 7)
             for (int x = 0; x < picture.width(); x += 7)
                 QCOMPARE(picture.pixel(x, y), qRgb(0, 255, 0));
+    }
+
+    // Smooth edges are asked of the driver, and a driver that offers no multisampling still
+    // gets a whole fly drawn.
+    void aFlyIsDrawnWithAndWithoutMultisampling_data() {
+        QTest::addColumn<int>("samples");
+        QTest::newRow("multisampling not offered") << 0;
+        QTest::newRow("multisampled") << 4;
+    }
+
+    void aFlyIsDrawnWithAndWithoutMultisampling() {
+        QFETCH(int, samples);
+        MicroscopeView::Config config = MicroscopeView::Config::Laboratory();
+        config.samples = samples;
+        MicroscopeView view(config);
+        QCOMPARE(view.format().samples(), samples);
+        view.SetBackgroundSource([] { return RgbColour{0.0f, 1.0f, 0.0f}; });
+        view.resize(Size, Size);
+        view.show();
+        view.ShowFly(viewtests::Fly({}));
+        const QImage picture = view.grabFramebuffer();
+        QCOMPARE(picture.size(), QSize(Size, Size) * view.devicePixelRatio());
+        int flyPixels = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                flyPixels += picture.pixel(x, y) != qRgb(0, 255, 0) ? 1 : 0;
+        QVERIFY2(flyPixels > picture.width() * picture.height() / 20,
+                 qPrintable(QString::number(flyPixels)));
+    }
+
+    // Where the driver offers multisampled framebuffers, the fly's edges blend into the
+    // background: the picture holds more shades than one drawn without.
+    void multisampledEdgesBlendWhereOffered() {
+        const auto shades = [](int samples, bool* offered) {
+            MicroscopeView::Config config = MicroscopeView::Config::Laboratory();
+            config.samples = samples;
+            MicroscopeView view(config);
+            view.resize(Size, Size);
+            view.show();
+            view.ShowFly(viewtests::Fly({}));
+            const QImage picture = view.grabFramebuffer();
+            view.makeCurrent();
+            *offered = QOpenGLFramebufferObject::hasOpenGLFramebufferBlit() &&
+                       QOpenGLContext::currentContext()->functions()->hasOpenGLFeature(
+                           QOpenGLFunctions::Framebuffers);
+            view.doneCurrent();
+            QSet<QRgb> found;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    found.insert(picture.pixel(x, y));
+            return found.size();
+        };
+        bool offered = false;
+        const int plain = shades(0, &offered);
+        const int smooth = shades(4, &offered);
+        if (!offered)
+            QSKIP("The driver offers no multisampled framebuffers");
+        QVERIFY2(smooth > plain * 11 / 10, qPrintable(QString("%1 / %2").arg(smooth).arg(plain)));
     }
 
     void redEyesWhereWhiteEyesAreWhite() {
@@ -224,8 +292,8 @@ private slots:
         window->resize(2 * Size, Size);
         std::vector<std::unique_ptr<MicroscopeView>> views;
         for (int i = 0; i < 2; ++i) {
-            views.push_back(std::make_unique<MicroscopeView>(MicroscopeView::Config::Laboratory(),
-                                                             oneWindow ? window.get() : nullptr));
+            views.push_back(
+                std::make_unique<MicroscopeView>(Exact(), oneWindow ? window.get() : nullptr));
             views[i]->setGeometry(i * Size, 0, Size, Size);
             views[i]->ShowFly(fly);
         }
