@@ -265,32 +265,28 @@ void CraftedFilesTest::aChartOfManyClassesShowsThemAllOnceDrawn() {
     QCOMPARE(bars->Bars()[classes - 1],
              std::make_pair(QString("class %1").arg(classes - 1), 1 + (classes - 1) % 5));
 
-    const auto built = [bars] {
-        auto* series = qobject_cast<QAbstractBarSeries*>(bars->chart()->series().front());
-        return series->barSets().front()->count();
-    };
-    // The report draws the chart as it stands in the window, even unseen.
+    // The report draws every bar, even of a chart never seen in the window.
     const std::optional<ReportData> report = lab.main.ActiveReport();
     QVERIFY(report);
-    QImage drawn(bars->size(), QImage::Format_RGB32);
+    QImage drawn(report->generations.front().chartSize, QImage::Format_RGB32);
     drawn.fill(Qt::white);
     QPainter painter(&drawn);
     report->generations.front().drawChart(painter, drawn.rect());
     painter.end();
-    QCOMPARE(built(), classes);
-    // Bars stand right across the plot: reddish columns near both of its ends.
-    const QRect plot = bars->chart()->plotArea().toRect();
-    const auto reddish = [&drawn, &plot](int from, int to) {
-        for (int x = from; x < to; ++x)
-            for (int y = plot.top(); y < plot.bottom(); ++y) {
-                const QColor colour = drawn.pixelColor(x, y);
-                if (colour.red() > colour.green() + 60)
-                    return true;
+    // Bars stand right across the plot: reddish columns from near one end to near the other.
+    int left = drawn.width();
+    int right = -1;
+    for (int x = 0; x < drawn.width(); ++x)
+        for (int y = 0; y < drawn.height(); ++y) {
+            const QColor colour = drawn.pixelColor(x, y);
+            if (colour.red() > colour.green() + 60) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                break;
             }
-        return false;
-    };
-    QVERIFY(reddish(plot.left(), plot.left() + plot.width() / 10));
-    QVERIFY(reddish(plot.right() - plot.width() / 10, plot.right()));
+        }
+    QVERIFY2(right - left > drawn.width() * 7 / 10,
+             qPrintable(QString("bars from %1 to %2 of %3").arg(left).arg(right).arg(drawn.width())));
 }
 
 QTEST_MAIN(CraftedFilesTest)
