@@ -82,8 +82,9 @@ void WindowManagerTest::theProgressBarIsDrawnAndMovesDuringABreeding() {
     Lab lab;
     TExperimentForm* experiment = lab.Open();
     QVERIFY(experiment);
-    // A fine crossing-over walk makes the breeding of 50000 last a few seconds.
-    CrossOverResolution = 0.005f;
+    // A walk finer than the settings take makes the breeding of 50000 last a few seconds even
+    // on the fastest search path.
+    CrossOverResolution = 0.001f;
     RandomSeed(17);
 
     // What the screen shows of the bar, against what the bar draws, a few times a second. The
