@@ -3,6 +3,7 @@
 #include "assignment/Answers.h"
 #include "fly/Error.h"
 #include "model/AssignmentSection.h"
+#include "model/FileText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -14,27 +15,6 @@
 namespace {
 
 const std::string Magic = "Genotrix assignment ";
-
-std::string Escape(const std::string& text) {
-    std::string escaped;
-    for (const char c : text) {
-        if (c == '\\')
-            escaped += "\\\\";
-        else if (c == '\n')
-            escaped += "\\n";
-        else if (c == '\r')
-            escaped += "\\r";
-        else
-            escaped += c;
-    }
-    return escaped;
-}
-
-std::string FloatText(float value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
 
 std::string Joined(const std::vector<std::string>& words) {
     std::string text;
@@ -111,7 +91,7 @@ public:
         o.ChecksAllowed = Number(Field("checks"), 0, MaxChecks);
         o.MapAllowed = Flag(Field("map-allowed"));
         std::string_view parameters = Field("crossing-over");
-        o.Resolution = Parameter(Word(parameters));
+        o.Resolution = Parameter(TakeWord(parameters));
         o.MinDistance = Parameter(parameters);
         try {
             CheckOptions(o);
@@ -183,38 +163,18 @@ private:
         const std::string_view value = Field(keyword);
         if (value.size() > 2 * limit)
             Corrupt("an overlong text");
-        std::string plain;
-        for (std::size_t i = 0; i < value.size(); ++i) {
-            if (value[i] != '\\') {
-                plain += value[i];
-                continue;
-            }
-            const char escaped = i + 1 < value.size() ? value[++i] : '\0';
-            if (escaped == '\\')
-                plain += '\\';
-            else if (escaped == 'n')
-                plain += '\n';
-            else if (escaped == 'r')
-                plain += '\r';
-            else
-                Corrupt("a broken escape in a text");
-        }
-        if (plain.size() > limit)
+        std::optional<std::string> plain = UnescapeText(value);
+        if (!plain)
+            Corrupt("a broken escape in a text");
+        if (plain->size() > limit)
             Corrupt("an overlong text");
-        return plain;
-    }
-
-    static std::string_view Word(std::string_view& value) {
-        const std::size_t space = value.find(' ');
-        const std::string_view word = value.substr(0, space);
-        value = space == std::string_view::npos ? std::string_view() : value.substr(space + 1);
-        return word;
+        return std::move(*plain);
     }
 
     std::vector<std::string> Symbols(std::string_view value, std::size_t most) {
         std::vector<std::string> symbols;
         while (!value.empty()) {
-            symbols.emplace_back(Word(value));
+            symbols.emplace_back(TakeWord(value));
             int pair = 0;
             int slot = 0;
             if (!FindLocus(symbols.back(), pair, slot))
@@ -363,9 +323,9 @@ std::string WriteAssignmentFile(const TeacherAssignment& assignment) {
         << Base64(std::string_view(reinterpret_cast<const char*>(assignment.Secret.data()),
                                    assignment.Secret.size()))
         << '\n';
-    out << "title " << Escape(o.Title) << '\n';
+    out << "title " << EscapeText(o.Title) << '\n';
     out << "kind " << AssignmentKindName(o.Kind) << '\n';
-    out << "instructions " << Escape(o.Instructions) << '\n';
+    out << "instructions " << EscapeText(o.Instructions) << '\n';
     out << "pool " << Joined(o.Pool) << '\n';
     out << "loci " << o.LociCount << '\n';
     out << "mystery-flies " << o.MysteryFlies << '\n';
@@ -374,8 +334,8 @@ std::string WriteAssignmentFile(const TeacherAssignment& assignment) {
     out << "map-allowed " << (o.MapAllowed ? 1 : 0) << '\n';
     out << "crossing-over " << FloatText(o.Resolution) << ' ' << FloatText(o.MinDistance) << '\n';
     for (const ClassMember& member : assignment.Students) {
-        out << "student " << Escape(member.Name) << '\n';
-        out << "file " << Escape(member.FileName) << '\n';
+        out << "student " << EscapeText(member.Name) << '\n';
+        out << "file " << EscapeText(member.FileName) << '\n';
         out << "key-loci " << Joined(member.Loci) << '\n';
         WriteAnswerLines(out, member.Key, "key-");
         out << "end-student\n";

@@ -4,6 +4,7 @@
 #include "fly/CrossOverSettings.h"
 #include "fly/Error.h"
 #include "model/AssignmentSection.h"
+#include "model/FileText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -308,21 +309,6 @@ void MakeMappingFlies(Problem& problem) {
         }
 }
 
-std::string Escape(const std::string& text) {
-    std::string escaped;
-    for (const char c : text) {
-        if (c == '\\')
-            escaped += "\\\\";
-        else if (c == '\n')
-            escaped += "\\n";
-        else if (c == '\r')
-            escaped += "\\r";
-        else
-            escaped += c;
-    }
-    return escaped;
-}
-
 std::string FlyTokens(const CDrosophila& fly) {
     std::ostringstream out;
     WriteFly(out, fly, ' ');
@@ -458,7 +444,7 @@ Problem MakeProblem(const AssignmentSecret& secret, const AssignmentOptions& opt
 std::string ProblemFliesText(const Problem& problem) {
     std::string text;
     for (const StartingFly& fly : problem.Flies)
-        text += std::string(fly.Sealed ? "1 " : "0 ") + Escape(fly.Label) + '\n' +
+        text += std::string(fly.Sealed ? "1 " : "0 ") + EscapeText(fly.Label) + '\n' +
                 FlyTokens(fly.Genotype) + '\n';
     return text;
 }
@@ -516,9 +502,9 @@ std::optional<std::vector<StartingFly>> ProblemFliesFromText(std::string_view te
 
 std::string SignedText(const ExperimentAssignment& a, std::string_view fliesText) {
     // Built without streams or printf, so that no locale changes a byte of it.
-    std::string text = "Genotrix assignment problem 1\n" + a.Id + '\n' + Escape(a.Title) + '\n' +
-                       AssignmentKindName(a.Kind) + '\n' + Escape(a.Student) + '\n' +
-                       Escape(a.Instructions) + '\n';
+    std::string text = "Genotrix assignment problem 1\n" + a.Id + '\n' + EscapeText(a.Title) + '\n' +
+                       AssignmentKindName(a.Kind) + '\n' + EscapeText(a.Student) + '\n' +
+                       EscapeText(a.Instructions) + '\n';
     for (const std::string& locus : a.AskedLoci)
         text += locus + ' ';
     text += '\n' + std::to_string(a.ChecksAllowed) + ' ' + (a.MapAllowed ? "1" : "0") + '\n';

@@ -2,6 +2,7 @@
 
 #include "fly/Drosophila.h"
 #include "fly/Error.h"
+#include "model/FileText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -49,27 +50,6 @@ std::string DistanceText(double distance) {
 
 namespace {
 
-std::string Escape(const std::string& text) {
-    std::string escaped;
-    for (const char c : text) {
-        if (c == '\\')
-            escaped += "\\\\";
-        else if (c == '\n')
-            escaped += "\\n";
-        else if (c == '\r')
-            escaped += "\\r";
-        else
-            escaped += c;
-    }
-    return escaped;
-}
-
-std::string FloatText(float value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
-
 const char* Unanswered = "?";
 
 std::string Choice(const std::optional<bool>& value, const char* yes, const char* no) {
@@ -101,7 +81,7 @@ public:
         a.Instructions = Text("instructions", MaxInstructions);
         std::string_view loci = Field("asked-loci");
         while (!loci.empty()) {
-            const std::string symbol(Word(loci));
+            const std::string symbol(TakeWord(loci));
             int pair = 0;
             int slot = 0;
             if (!FindLocus(symbol, pair, slot))
@@ -115,12 +95,12 @@ public:
         if (a.AskedLoci.empty())
             Corrupt("an assignment that asks about no locus");
         std::string_view checks = Field("checks");
-        a.ChecksAllowed = Number(Word(checks), 0, MaxChecks);
-        a.ChecksUsed = Number(Word(checks), 0, a.ChecksAllowed);
+        a.ChecksAllowed = Number(TakeWord(checks), 0, MaxChecks);
+        a.ChecksUsed = Number(TakeWord(checks), 0, a.ChecksAllowed);
         const std::string checksTag(checks);
         a.MapAllowed = Flag(Field("map-allowed"));
         std::string_view parameters = Field("crossing-over");
-        a.Resolution = Parameter(Word(parameters));
+        a.Resolution = Parameter(TakeWord(parameters));
         a.MinDistance = Parameter(parameters);
         const auto key = KeyFromText(Field("seal-key"));
         if (!key)
@@ -189,32 +169,12 @@ private:
     std::string Unescape(std::string_view value, std::size_t limit) const {
         if (value.size() > 2 * limit)
             Corrupt("an overlong text");
-        std::string plain;
-        for (std::size_t i = 0; i < value.size(); ++i) {
-            if (value[i] != '\\') {
-                plain += value[i];
-                continue;
-            }
-            const char escaped = i + 1 < value.size() ? value[++i] : '\0';
-            if (escaped == '\\')
-                plain += '\\';
-            else if (escaped == 'n')
-                plain += '\n';
-            else if (escaped == 'r')
-                plain += '\r';
-            else
-                Corrupt("a broken escape in a text");
-        }
-        if (plain.size() > limit)
+        std::optional<std::string> plain = UnescapeText(value);
+        if (!plain)
+            Corrupt("a broken escape in a text");
+        if (plain->size() > limit)
             Corrupt("an overlong text");
-        return plain;
-    }
-
-    static std::string_view Word(std::string_view& value) {
-        const std::size_t space = value.find(' ');
-        const std::string_view word = value.substr(0, space);
-        value = space == std::string_view::npos ? std::string_view() : value.substr(space + 1);
-        return word;
+        return std::move(*plain);
     }
 
     int Number(std::string_view value, int least, int most) const {
@@ -284,8 +244,8 @@ private:
         while (Peek() == genotypeKey) {
             std::string_view value = Field(genotypeKey);
             GenotypeAnswer& g = answer.Genotypes.emplace_back();
-            g.Fly = Number(Word(value), 1, MaxMysteryFlies);
-            g.Locus = AskedLocus(loci, Word(value));
+            g.Fly = Number(TakeWord(value), 1, MaxMysteryFlies);
+            g.Locus = AskedLocus(loci, TakeWord(value));
             if (value.empty() || value.size() > 20 || value.find(' ') != std::string_view::npos)
                 Corrupt("a genotype of one short word expected");
             g.Genotype = std::string(value);
@@ -295,8 +255,8 @@ private:
         while (Peek() == traitKey) {
             std::string_view value = Field(traitKey);
             TraitAnswer& t = answer.Traits.emplace_back();
-            t.Locus = AskedLocus(loci, Word(value));
-            t.Dominant = Choice(Word(value), "dominant", "recessive");
+            t.Locus = AskedLocus(loci, TakeWord(value));
+            t.Dominant = Choice(TakeWord(value), "dominant", "recessive");
             t.XLinked = Choice(value, "x-linked", "autosomal");
             if (!traits.insert(t.Locus).second)
                 Corrupt("a trait answered twice");
@@ -304,11 +264,11 @@ private:
         while (Peek() == pairKey) {
             std::string_view value = Field(pairKey);
             PairAnswer& p = answer.Pairs.emplace_back();
-            p.First = AskedLocus(loci, Word(value));
-            p.Second = AskedLocus(loci, Word(value));
+            p.First = AskedLocus(loci, TakeWord(value));
+            p.Second = AskedLocus(loci, TakeWord(value));
             if (p.First == p.Second)
                 Corrupt("a pair of one locus");
-            p.Linked = Choice(Word(value), "linked", "unlinked");
+            p.Linked = Choice(TakeWord(value), "linked", "unlinked");
             if (!value.empty()) {
                 if (p.Linked != true)
                     Corrupt("a distance of loci not linked");
@@ -320,7 +280,7 @@ private:
         if (Peek() == orderKey) {
             std::string_view value = Field(orderKey);
             while (!value.empty()) {
-                answer.Order.push_back(AskedLocus(loci, Word(value)));
+                answer.Order.push_back(AskedLocus(loci, TakeWord(value)));
                 if (answer.Order.size() > static_cast<std::size_t>(MaxAskedLoci))
                     Corrupt("an order of more loci than asked");
             }
@@ -341,10 +301,10 @@ private:
 void WriteAssignmentSection(std::ostream& out, const ExperimentAssignment& a) {
     out << "assignment " << AssignmentSectionVersion << '\n';
     out << "assignment-id " << a.Id << '\n';
-    out << "title " << Escape(a.Title) << '\n';
+    out << "title " << EscapeText(a.Title) << '\n';
     out << "kind " << AssignmentKindName(a.Kind) << '\n';
-    out << "student " << Escape(a.Student) << '\n';
-    out << "instructions " << Escape(a.Instructions) << '\n';
+    out << "student " << EscapeText(a.Student) << '\n';
+    out << "instructions " << EscapeText(a.Instructions) << '\n';
     out << "asked-loci";
     for (const std::string& locus : a.AskedLoci)
         out << ' ' << locus;
@@ -358,7 +318,7 @@ void WriteAssignmentSection(std::ostream& out, const ExperimentAssignment& a) {
     out << "signature " << a.Signature << '\n';
     WriteAnswerLines(out, a.Answer, "answer-");
     if (!a.Answer.Reasoning.empty())
-        out << "reasoning " << Escape(a.Answer.Reasoning) << '\n';
+        out << "reasoning " << EscapeText(a.Answer.Reasoning) << '\n';
     out << "end-assignment\n";
 }
 

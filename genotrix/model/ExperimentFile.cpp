@@ -2,6 +2,7 @@
 
 #include "fly/Error.h"
 #include "model/AssignmentSection.h"
+#include "model/FileText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -29,29 +30,6 @@ const char* KindName(ExperimentKind kind) {
     return "icons";
 }
 
-// Texts keep to one line: backslash, line feed and carriage return are escaped.
-std::string Escape(const std::string& text) {
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (const char c : text) {
-        if (c == '\\')
-            escaped += "\\\\";
-        else if (c == '\n')
-            escaped += "\\n";
-        else if (c == '\r')
-            escaped += "\\r";
-        else
-            escaped += c;
-    }
-    return escaped;
-}
-
-std::string FloatText(float value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
-
 class Writer {
 public:
     explicit Writer(const Experiment& experiment) : experiment(experiment) {
@@ -66,9 +44,9 @@ public:
 
     std::string Text() {
         out << Magic << ExperimentFileVersion << '\n';
-        out << "name " << Escape(experiment.Name) << '\n';
-        out << "male-parent-file " << Escape(experiment.MaleParentFile) << '\n';
-        out << "female-parent-file " << Escape(experiment.FemaleParentFile) << '\n';
+        out << "name " << EscapeText(experiment.Name) << '\n';
+        out << "male-parent-file " << EscapeText(experiment.MaleParentFile) << '\n';
+        out << "female-parent-file " << EscapeText(experiment.FemaleParentFile) << '\n';
         out << "next-filial-number " << experiment.NextFilialNumber << '\n';
         if (experiment.Assignment)
             WriteAssignmentSection(out, *experiment.Assignment);
@@ -77,7 +55,7 @@ public:
         for (const auto& generation : experiment.Generations)
             Generation(*generation);
         for (const ExperimentJar& jar : experiment.Jars)
-            out << "jar " << jar.Count << ' ' << Escape(jar.Name) << '\n';
+            out << "jar " << jar.Count << ' ' << EscapeText(jar.Name) << '\n';
         out << "next-father " << Ref(experiment.NextFather) << '\n';
         out << "next-mother " << Ref(experiment.NextMother) << '\n';
         out << "microscope " << Ref(experiment.MicroscopeFly) << '\n';
@@ -101,7 +79,7 @@ private:
 
     void Fly(const char* keyword, const ExperimentFly& fly) {
         out << keyword << ' ' << (fly.UsedAsParent ? 1 : 0) << ' ' << (fly.InJar ? 1 : 0) << ' '
-            << Escape(fly.Label) << '\n';
+            << EscapeText(fly.Label) << '\n';
         if (fly.Sealed) {
             Sealed(fly);
             return;
@@ -120,7 +98,7 @@ private:
     }
 
     void Generation(const ExperimentGeneration& generation) {
-        out << "generation " << Escape(generation.Name) << '\n';
+        out << "generation " << EscapeText(generation.Name) << '\n';
         out << "kind " << KindName(generation.Kind) << '\n';
         out << "collapsed " << (generation.Collapsed ? 1 : 0) << '\n';
         out << "mother " << Ref(generation.Mother) << '\n';
@@ -132,7 +110,7 @@ private:
         for (const auto& fly : generation.Flies)
             Fly("fly", *fly);
         for (const auto& [phenotype, count] : generation.Tally)
-            out << "phenotype " << count << ' ' << Escape(phenotype) << '\n';
+            out << "phenotype " << count << ' ' << EscapeText(phenotype) << '\n';
         out << "end-generation\n";
     }
 
@@ -296,24 +274,10 @@ private:
     }
 
     std::string Unescape(std::string_view value) const {
-        std::string plain;
-        plain.reserve(value.size());
-        for (std::size_t i = 0; i < value.size(); ++i) {
-            if (value[i] != '\\') {
-                plain += value[i];
-                continue;
-            }
-            const char next = i + 1 < value.size() ? value[++i] : '\0';
-            if (next == '\\')
-                plain += '\\';
-            else if (next == 'n')
-                plain += '\n';
-            else if (next == 'r')
-                plain += '\r';
-            else
-                Corrupt("a broken escape in a text");
-        }
-        return plain;
+        std::optional<std::string> plain = UnescapeText(value);
+        if (!plain)
+            Corrupt("a broken escape in a text");
+        return std::move(*plain);
     }
 
     int Number(std::string_view value, int least) const {
@@ -347,13 +311,6 @@ private:
     }
 
     // Splits off the first space-separated word of `value`.
-    static std::string_view Word(std::string_view& value) {
-        const std::size_t space = value.find(' ');
-        const std::string_view word = value.substr(0, space);
-        value = space == std::string_view::npos ? std::string_view() : value.substr(space + 1);
-        return word;
-    }
-
     std::unique_ptr<ExperimentFly> Fly(std::string_view keyword) {
         if (++flies > MaxExperimentFlies) {
             ++line;
@@ -362,8 +319,8 @@ private:
         }
         auto fly = std::make_unique<ExperimentFly>();
         std::string_view value = Field(keyword);
-        fly->UsedAsParent = Flag(Word(value));
-        fly->InJar = Flag(Word(value));
+        fly->UsedAsParent = Flag(TakeWord(value));
+        fly->InJar = Flag(TakeWord(value));
         fly->Label = Bounded(Unescape(value), MaxFlyLabelLength, "a fly label");
         if (Peek() == "sealed") {
             fly->Genotype = std::make_unique<CDrosophila>();
@@ -423,7 +380,7 @@ private:
         pending.push_back({&generation->Father, std::string(Field("father")), line, earlier});
         parentsOf.emplace_back(generation.get(), pending.size() - 2);
         std::string_view parameters = Field("crossing-over");
-        generation->Resolution = Parameter(Word(parameters));
+        generation->Resolution = Parameter(TakeWord(parameters));
         generation->MinDistance = Parameter(parameters);
         generation->Individuals = Number(Field("individuals"), 0);
         const int most = generation->Kind == ExperimentKind::Icons ? MaxIconsPerGeneration
@@ -443,7 +400,7 @@ private:
             if (generation->Kind == ExperimentKind::Icons)
                 Corrupt("counts in an icon generation");
             std::string_view value = Field("phenotype");
-            const int count = Number(Word(value), 1);
+            const int count = Number(TakeWord(value), 1);
             std::string name = Bounded(Unescape(value), MaxPhenotypeNameLength, "a phenotype name");
             if (name.empty() || !names.insert(name).second)
                 Corrupt("an empty or repeated phenotype name");
