@@ -3,6 +3,7 @@
 // 40 returned files (each answered and with a bred generation of 1000 offspring). Prints
 // make_ms and grade_ms per kind (medians of several runs); the goal is under 2000 ms each.
 
+#include "BenchTiming.h"
 #include "assignment/Answers.h"
 #include "assignment/AssignmentTool.h"
 #include "assignment/Files.h"
@@ -22,17 +23,6 @@ namespace {
 
 constexpr int Runs = 5;
 constexpr int Students = 40;
-
-using Clock = std::chrono::steady_clock;
-
-double Milliseconds(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 } // namespace
 

@@ -11,6 +11,7 @@
 // what breeding itself costs.
 
 #include "BenchFlies.h"
+#include "BenchTiming.h"
 #include "fly/Drosophila.h"
 #include "genetics/Random.h"
 #include "model/Experiment.h"
@@ -31,8 +32,6 @@ constexpr int Offspring = 50000;
 constexpr int Runs = 7;
 constexpr std::uint64_t Seed = 20261211;
 
-using Clock = std::chrono::steady_clock;
-
 // Wall-clock and processor milliseconds of each run of one piece of work.
 struct Times {
     std::vector<double> wall;
@@ -46,11 +45,6 @@ struct Times {
         wall.push_back(std::chrono::duration<double, std::milli>(Clock::now() - wallStart).count());
     }
 };
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // of several runs, writing and reading a real file) and the file size.
 
 #include "BenchFlies.h"
+#include "BenchTiming.h"
 #include "fly/Error.h"
 #include "genetics/Random.h"
 #include "model/ExperimentFile.h"
@@ -19,17 +20,6 @@
 namespace {
 
 constexpr int Runs = 5;
-
-using Clock = std::chrono::steady_clock;
-
-double Milliseconds(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 Experiment Sample() {
     RandomSeed(20261211);

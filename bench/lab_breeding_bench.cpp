@@ -7,6 +7,7 @@
 // wall clock mostly measures the others, the processor time what breeding itself costs.
 
 #include "BenchFlies.h"
+#include "BenchTiming.h"
 #include "ChildWin.h"
 #include "ProgramFolder.h"
 #include "fly/Drosophila.h"
@@ -31,11 +32,6 @@ namespace {
 constexpr int Offspring = 50000;
 constexpr int Runs = 7;
 constexpr std::uint64_t Seed = 20261211;
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // Wall-clock and processor milliseconds of each run of one way of breeding.
 struct Times {
