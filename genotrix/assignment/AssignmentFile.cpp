@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstring>
 #include <set>
 #include <sstream>
@@ -151,12 +150,10 @@ private:
             ++next;
             Corrupt("the file ends early");
         }
-        const std::string_view current = lines[next++];
-        if (current.substr(0, keyword.size()) != keyword ||
-            (current.size() > keyword.size() && current[keyword.size()] != ' '))
+        const std::optional<std::string_view> value = KeywordValue(lines[next++], keyword);
+        if (!value)
             Corrupt("\"" + std::string(keyword) + "\" expected");
-        return current.size() == keyword.size() ? std::string_view()
-                                                : current.substr(keyword.size() + 1);
+        return *value;
     }
 
     std::string Text(std::string_view keyword, std::size_t limit) {
@@ -190,11 +187,10 @@ private:
     }
 
     int Number(std::string_view value, int least, int most) const {
-        int number = 0;
-        const auto [end, error] =
-            std::from_chars(value.data(), value.data() + value.size(), number);
-        if (error != std::errc() || end != value.data() + value.size())
+        const std::optional<int> parsed = IntegerFromText<int>(value);
+        if (!parsed)
             Corrupt("a number expected");
+        const int number = *parsed;
         if (number < least || number > most)
             Corrupt("a number out of range");
         return number;
@@ -207,11 +203,10 @@ private:
     }
 
     float Parameter(std::string_view value) const {
-        float number = 0;
-        const auto [end, error] =
-            std::from_chars(value.data(), value.data() + value.size(), number);
-        if (error != std::errc() || end != value.data() + value.size() || !std::isfinite(number))
+        const std::optional<float> parsed = FloatFromText(value);
+        if (!parsed)
             Corrupt("a number expected");
+        const float number = *parsed;
         return number;
     }
 

@@ -5,8 +5,6 @@
 #include "model/FileText.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <sstream>
@@ -251,14 +249,10 @@ private:
 
     // The value of the next line, which must begin with the keyword.
     std::string_view Field(std::string_view keyword) {
-        const std::string_view current = NextLine();
-        if (current.substr(0, keyword.size()) != keyword)
+        const std::optional<std::string_view> value = KeywordValue(NextLine(), keyword);
+        if (!value)
             Corrupt(Quoted(keyword) + " expected");
-        if (current.size() == keyword.size())
-            return {};
-        if (current[keyword.size()] != ' ')
-            Corrupt(Quoted(keyword) + " expected");
-        return current.substr(keyword.size() + 1);
+        return *value;
     }
 
     // The text of a field, `what` at most `longest` UTF-16 code units long.
@@ -281,11 +275,10 @@ private:
     }
 
     int Number(std::string_view value, int least) const {
-        long long number = 0;
-        const auto [end, error] =
-            std::from_chars(value.data(), value.data() + value.size(), number);
-        if (error != std::errc() || end != value.data() + value.size())
+        const std::optional<long long> parsed = IntegerFromText<long long>(value);
+        if (!parsed)
             Corrupt("a number expected");
+        const long long number = *parsed;
         if (number < least)
             Corrupt("a negative or zero count");
         if (number > MaxExperimentCount)
@@ -300,11 +293,10 @@ private:
     }
 
     float Parameter(std::string_view value) const {
-        float number = 0;
-        const auto [end, error] =
-            std::from_chars(value.data(), value.data() + value.size(), number);
-        if (error != std::errc() || end != value.data() + value.size() || !std::isfinite(number))
+        const std::optional<float> parsed = FloatFromText(value);
+        if (!parsed)
             Corrupt("a number expected");
+        const float number = *parsed;
         if (number < 0 || number > 1000)
             Corrupt("an absurd crossing-over parameter");
         return number;

@@ -1,6 +1,7 @@
 #include "model/FileText.h"
 
 #include <charconv>
+#include <cmath>
 
 std::string EscapeText(const std::string& text) {
     std::string escaped;
@@ -50,4 +51,19 @@ std::string_view TakeWord(std::string_view& value) {
     const std::string_view word = value.substr(0, space);
     value = space == std::string_view::npos ? std::string_view() : value.substr(space + 1);
     return word;
+}
+
+std::optional<std::string_view> KeywordValue(std::string_view line, std::string_view keyword) {
+    if (line.substr(0, keyword.size()) != keyword ||
+        (line.size() > keyword.size() && line[keyword.size()] != ' '))
+        return std::nullopt;
+    return line.size() == keyword.size() ? std::string_view() : line.substr(keyword.size() + 1);
+}
+
+std::optional<float> FloatFromText(std::string_view value) {
+    float number = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (error != std::errc() || end != value.data() + value.size() || !std::isfinite(number))
+        return std::nullopt;
+    return number;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <charconv>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,3 +19,19 @@ std::string FloatText(float value);
 
 // Takes the first space-separated word off the front of `value`.
 std::string_view TakeWord(std::string_view& value);
+
+// The value of a `keyword value` line: empty when the line is the keyword alone, nothing when the
+// line begins with another word.
+std::optional<std::string_view> KeywordValue(std::string_view line, std::string_view keyword);
+
+// The whole value as an integer; nothing for any other text or a number the type cannot hold.
+template <typename Integer> std::optional<Integer> IntegerFromText(std::string_view value) {
+    Integer number = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (error != std::errc() || end != value.data() + value.size())
+        return std::nullopt;
+    return number;
+}
+
+// The whole value as a finite number.
+std::optional<float> FloatFromText(std::string_view value);
