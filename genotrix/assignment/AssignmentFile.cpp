@@ -41,7 +41,7 @@ void CheckName(const std::string& name) {
         throw CGeneralError("A name holds a line break.");
 }
 
-class Reader {
+class Reader : FieldReader {
 public:
     explicit Reader(std::string_view text) : text(text) {
         if (text.size() > MaxAssignmentFileSize)
@@ -90,8 +90,8 @@ public:
         o.ChecksAllowed = Number(Field("checks"), 0, MaxChecks);
         o.MapAllowed = Flag(Field("map-allowed"));
         std::string_view parameters = Field("crossing-over");
-        o.Resolution = Parameter(TakeWord(parameters));
-        o.MinDistance = Parameter(parameters);
+        o.Resolution = Float(TakeWord(parameters));
+        o.MinDistance = Float(parameters);
         try {
             CheckOptions(o);
         } catch (const CGeneralError& error) {
@@ -134,7 +134,7 @@ public:
     }
 
 private:
-    [[noreturn]] void Corrupt(const std::string& what) const {
+    [[noreturn]] void Corrupt(const std::string& what) const override {
         throw CGeneralError("Corrupt assignment file: line " + std::to_string(next) + ": " + what +
                             ".");
     }
@@ -184,30 +184,6 @@ private:
         if (symbols.empty())
             Corrupt("no loci");
         return symbols;
-    }
-
-    int Number(std::string_view value, int least, int most) const {
-        const std::optional<int> parsed = IntegerFromText<int>(value);
-        if (!parsed)
-            Corrupt("a number expected");
-        const int number = *parsed;
-        if (number < least || number > most)
-            Corrupt("a number out of range");
-        return number;
-    }
-
-    bool Flag(std::string_view value) const {
-        if (value != "0" && value != "1")
-            Corrupt("0 or 1 expected");
-        return value == "1";
-    }
-
-    float Parameter(std::string_view value) const {
-        const std::optional<float> parsed = FloatFromText(value);
-        if (!parsed)
-            Corrupt("a number expected");
-        const float number = *parsed;
-        return number;
     }
 
     void ReadVersion() {

@@ -56,7 +56,7 @@ std::string Choice(const std::optional<bool>& value, const char* yes, const char
     return value ? (*value ? yes : no) : Unanswered;
 }
 
-class SectionReader {
+class SectionReader : FieldReader {
 public:
     SectionReader(const std::vector<std::string_view>& lines, std::size_t firstLine,
                   std::string_view errorPrefix = "Corrupt experiment file: ")
@@ -136,7 +136,7 @@ public:
     }
 
 private:
-    [[noreturn]] void Corrupt(const std::string& what) const {
+    [[noreturn]] void Corrupt(const std::string& what) const override {
         throw CGeneralError(errorPrefix + "line " +
                             std::to_string(firstLine + (next == 0 ? 0 : next - 1)) + ": " + what +
                             ".");
@@ -173,32 +173,6 @@ private:
         if (plain->size() > limit)
             Corrupt("an overlong text");
         return std::move(*plain);
-    }
-
-    int Number(std::string_view value, int least, int most) const {
-        const std::optional<int> parsed = IntegerFromText<int>(value);
-        if (!parsed)
-            Corrupt("a number expected");
-        const int number = *parsed;
-        if (number < least || number > most)
-            Corrupt("a number out of range");
-        return number;
-    }
-
-    bool Flag(std::string_view value) const {
-        if (value != "0" && value != "1")
-            Corrupt("0 or 1 expected");
-        return value == "1";
-    }
-
-    float Parameter(std::string_view value) const {
-        const std::optional<float> parsed = FloatFromText(value);
-        if (!parsed)
-            Corrupt("a number expected");
-        const float number = *parsed;
-        if (number < 0 || number > 1000)
-            Corrupt("an absurd crossing-over parameter");
-        return number;
     }
 
     std::optional<bool> Choice(std::string_view value, std::string_view yes,

@@ -143,7 +143,7 @@ std::size_t Utf16Length(std::string_view text) {
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 // Reads the text line by line; every fault names the line it is on.
-class Reader {
+class Reader : FieldReader {
 public:
     explicit Reader(std::string_view text) : text(text) {}
 
@@ -208,7 +208,7 @@ private:
         int generation;
     };
 
-    [[noreturn]] void Corrupt(const std::string& what) const {
+    [[noreturn]] void Corrupt(const std::string& what) const override {
         throw CGeneralError("Corrupt experiment file: line " + std::to_string(line) + ": " + what +
                             ".");
     }
@@ -284,22 +284,6 @@ private:
         if (number > MaxExperimentCount)
             Corrupt("an absurdly large count");
         return static_cast<int>(number);
-    }
-
-    bool Flag(std::string_view value) const {
-        if (value != "0" && value != "1")
-            Corrupt("0 or 1 expected");
-        return value == "1";
-    }
-
-    float Parameter(std::string_view value) const {
-        const std::optional<float> parsed = FloatFromText(value);
-        if (!parsed)
-            Corrupt("a number expected");
-        const float number = *parsed;
-        if (number < 0 || number > 1000)
-            Corrupt("an absurd crossing-over parameter");
-        return number;
     }
 
     // Splits off the first space-separated word of `value`.

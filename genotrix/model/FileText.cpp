@@ -67,3 +67,32 @@ std::optional<float> FloatFromText(std::string_view value) {
         return std::nullopt;
     return number;
 }
+
+bool FieldReader::Flag(std::string_view value) const {
+    if (value != "0" && value != "1")
+        Corrupt("0 or 1 expected");
+    return value == "1";
+}
+
+int FieldReader::Number(std::string_view value, int least, int most) const {
+    const std::optional<int> parsed = IntegerFromText<int>(value);
+    if (!parsed)
+        Corrupt("a number expected");
+    if (*parsed < least || *parsed > most)
+        Corrupt("a number out of range");
+    return *parsed;
+}
+
+float FieldReader::Float(std::string_view value) const {
+    const std::optional<float> parsed = FloatFromText(value);
+    if (!parsed)
+        Corrupt("a number expected");
+    return *parsed;
+}
+
+float FieldReader::Parameter(std::string_view value) const {
+    const float number = Float(value);
+    if (number < 0 || number > 1000)
+        Corrupt("an absurd crossing-over parameter");
+    return number;
+}

@@ -35,3 +35,25 @@ template <typename Integer> std::optional<Integer> IntegerFromText(std::string_v
 
 // The whole value as a finite number.
 std::optional<float> FloatFromText(std::string_view value);
+
+// The checked reading of flags and numbers that every reader of these files shares. A reader
+// derives from it and says through Corrupt where in its file a value is wrong.
+class FieldReader {
+protected:
+    FieldReader() = default;
+    FieldReader(const FieldReader&) = default;
+    FieldReader& operator=(const FieldReader&) = default;
+    virtual ~FieldReader() = default;
+
+    // Raises the reader's error about the line it is on.
+    [[noreturn]] virtual void Corrupt(const std::string& what) const = 0;
+
+    // "0" or "1".
+    bool Flag(std::string_view value) const;
+    // A whole number from least to most.
+    int Number(std::string_view value, int least, int most) const;
+    // A finite number.
+    float Float(std::string_view value) const;
+    // A crossing-over parameter: a number no reader of the settings would take is refused.
+    float Parameter(std::string_view value) const;
+};
